@@ -1,0 +1,18 @@
+#include "game/core/RewardTextManager.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+void RewardTextManager::Start() {
+    if (!amountText) {
+        Log::Error("RewardTextManager on '{}' has no amountText", gameObject().Path());
+        return;
+    }
+    amountText->text = "$" + std::to_string(amount);
+}
+
+}  // namespace depot

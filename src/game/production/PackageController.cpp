@@ -1,0 +1,89 @@
+// PackageController: the package's four motion modes.
+#include "game/production/PackageController.h"
+
+#include "game/production/StepToward.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+void PackageController::describe(Fields& f) {
+    f.state("move", move);
+    f.scene("moveInsidePackagingMachine", moveInsidePackagingMachine);
+    f.state("isReady", isReady);
+    f.scene("isMovingToPackagingMachine", isMovingToPackagingMachine);
+    f.state("IsMovingToCar", IsMovingToCar);
+    f.scene("isMovingToUnloadPlace", isMovingToUnloadPlace);
+    f.state("pick", pick);
+    f.state("packagePosition", packagePosition);
+    f.scene("speed", speed);
+    f.scene("outline", outline);
+    f.state("finalePosition", finalePosition);
+    f.state("moveType", moveType);
+    f.scene("pickY", pickY);
+}
+
+void PackageController::FixedUpdate() {
+    if (pick) {
+        StepArc();
+    }
+    glm::vec3& position = transform().localPosition;
+    if (!move) {
+        if (moveInsidePackagingMachine) {
+            position = StepToward(position, position + glm::vec3{kBeltStep, 0.0f, 0.0f}, speed);
+        } else if (isMovingToUnloadPlace) {
+            position =
+                StepToward(position, position + glm::vec3{0.0f, 0.0f, -kUnloadSlideStep}, speed);
+        }
+    } else {
+        StepStraightMove();
+    }
+}
+
+void PackageController::SetPickPosition(glm::vec3 target) {
+    const glm::vec3 start = transform().localPosition;
+    finalePosition = target;
+    glm::vec3 top{(target.x + start.x) / 2.0f, target.y + pickY, (target.z + start.z) / 2.0f};
+    if (start.y > top.y) {
+        top.y = start.y + pickY;
+    }
+    packagePosition = top;
+    pick = true;
+    moveType = kFirstMove;
+}
+
+// Up and across to the top, then down onto the end point; the end point holds it afterwards.
+void PackageController::StepArc() {
+    glm::vec3& position = transform().localPosition;
+    position = StepToward(position, packagePosition, speed);
+    if (position == packagePosition && moveType == kFirstMove) {
+        moveType = kSecondMove;
+        packagePosition = finalePosition;
+        if (IsMovingToCar) {
+            ClearOutline();
+            speed *= kCarLegSpeedFactor;
+        }
+    }
+}
+
+void PackageController::StepStraightMove() {
+    glm::vec3& position = transform().localPosition;
+    position = StepToward(position, packagePosition, speed);
+    if (position != packagePosition) {
+        return;
+    }
+    move = false;
+    if (isMovingToPackagingMachine) {
+        isReady = true;
+    }
+    if (IsMovingToCar) {
+        ClearOutline();
+    }
+}
+
+void PackageController::ClearOutline() {
+    if (Outline* effect = outline.get()) {
+        effect->width = 0.0f;
+    }
+}
+
+}  // namespace depot

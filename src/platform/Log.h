@@ -1,0 +1,28 @@
+// Log: the game's diagnostic log, at information and error level.
+// Lines go to standard error and, once a save folder is known, to a file in it.
+// Nothing secret is ever passed here.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+namespace depot::Log {
+
+// Adds a log file in the save folder beside standard error.
+void OpenFile(const std::filesystem::path& saveFolder);
+// Silences information lines (tests keep errors only).
+void SetQuiet(bool quiet);
+
+template <class... Args>
+void Info(spdlog::format_string_t<Args...> format, Args&&... args) {
+    spdlog::info(format, std::forward<Args>(args)...);
+}
+
+template <class... Args>
+void Error(spdlog::format_string_t<Args...> format, Args&&... args) {
+    spdlog::error(format, std::forward<Args>(args)...);
+}
+
+}  // namespace depot::Log

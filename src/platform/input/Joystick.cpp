@@ -1,0 +1,11 @@
+#include "platform/input/Joystick.h"
+
+#include "platform/scene/Engine.h"
+
+namespace depot {
+
+float Joystick::Horizontal() const { return engine().input().horizontal(); }
+
+float Joystick::Vertical() const { return engine().input().vertical(); }
+
+}  // namespace depot

@@ -1,0 +1,40 @@
+// Collider: the physics shape of a scene object, solid or a trigger volume.
+// The scene keeps it in the physics world while its object is active and it is enabled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/scene/Component.h"
+
+namespace depot {
+
+class Collider : public ComponentOf<Collider, Component> {
+  public:
+    static constexpr std::string_view kTypeName = "Collider";
+    static constexpr std::array<std::string_view, 3> kShapeNames{"box", "sphere", "capsule"};
+
+    Collider() = default;
+    Collider(const Collider& other) : ComponentOf(other), shape(other.shape) {}
+
+    ColliderShape shape;
+
+    void describe(Fields& f) override {
+        f.sceneChoice("shape", shape.kind, kShapeNames);
+        f.scene("center", shape.center);
+        f.scene("size", shape.size);
+        f.scene("isTrigger", shape.isTrigger);
+    }
+
+    // The key of this collider in the scene's physics world; 0 until the first physics step.
+    std::uint32_t physicsKey() const { return key_; }
+
+  private:
+    friend class Scene;
+    std::uint32_t key_ = 0;  // 0: not in the physics world
+    bool enabledInWorld_ = false;
+};
+
+}  // namespace depot

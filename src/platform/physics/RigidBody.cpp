@@ -1,0 +1,21 @@
+#include "platform/physics/RigidBody.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
+    pendingForces_.push_back(PendingForce{force, mode});
+}
+
+glm::vec3 RigidBody::velocity() const {
+    const Collider* collider = gameObject().GetComponent<Collider>();
+    if (!dynamicInWorld_ || !collider) {
+        return glm::vec3{0.0f};
+    }
+    return scene().physics().GetVelocity(collider->physicsKey());
+}
+
+}  // namespace depot

@@ -1,0 +1,39 @@
+// Camera: the scene's main camera, a perspective projection looking along its forward axis.
+#pragma once
+
+#include <string_view>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace depot {
+
+class Camera : public ComponentOf<Camera, Component> {
+public:
+    static constexpr std::string_view kTypeName = "Camera";
+
+    float fieldOfView = 40.0f;  // vertical, degrees
+    float nearPlane = 0.3f;
+    float farPlane = 200.0f;
+
+    void describe(Fields& f) override {
+        f.scene("fieldOfView", fieldOfView);
+        f.scene("nearPlane", nearPlane);
+        f.scene("farPlane", farPlane);
+    }
+
+    glm::mat4 View() const;
+    glm::mat4 Projection(float aspect) const;
+    // Screen point in pixels of a screen of `screenSize` (origin bottom left; z is the distance
+    // in front of the camera). The HUD's screen is the 1080 x 1920 reference by default.
+    glm::vec3 WorldToScreenPoint(glm::vec3 world,
+                                 glm::vec2 screenSize = {1080.0f, 1920.0f}) const;
+
+    // The scene's first camera (the main camera), or null.
+    static Camera* Main(const Scene& scene);
+};
+
+}  // namespace depot

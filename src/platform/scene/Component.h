@@ -1,0 +1,97 @@
+// Component and Behaviour: the parts that make up a scene object.
+// Built-in components (colliders, UI controls, ...) derive from Component; the game's own
+// classes derive from Behaviour, which the scene calls through the lifecycle:
+// Awake, OnEnable, Start, FixedUpdate, Update, trigger reactions, OnDisable, OnApplicationPause.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+namespace depot {
+
+class GameObject;
+class Transform;
+class Scene;
+class Engine;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    // A copy (for a template's copy) takes the values, not the owner or the lifecycle state.
+    Component(const Component& other) : enabled(other.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void describe(Fields& /*fields*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    // Enabled and its object active in the scene.
+    bool isActiveAndEnabled() const;
+    SlotTable::Id slotId() const { return slot_; }
+
+    // Switched off, a component gets no updates and no trigger reactions; a switched-off collider
+    // leaves its overlaps.
+    bool enabled = true;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    SlotTable::Id slot_;
+};
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Runs the sequence at once up to its first wait; it then resumes between frames until it
+    // ends, this behaviour's object stops being active, or StopAllRoutines is called.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Seconds of the current frame, and of a fixed physics step.
+    float DeltaTime() const;
+    float FixedDeltaTime() const;
+
+private:
+    friend class Scene;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+// Gives a component class its type name and copy operation.
+// Usage: class GameManager : public ComponentOf<GameManager> { static constexpr std::string_view
+// kTypeName = "GameManager"; ... };
+template <class Derived, class Base = Behaviour>
+class ComponentOf : public Base {
+public:
+    std::string_view TypeName() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace depot

@@ -1,0 +1,70 @@
+// Engine: what lives across scenes. The store, the device clock, the random generator, the
+// input, and the scene manager that opens scenes by build index at the end of a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/Random.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "platform/time/DeviceClock.h"
+
+namespace depot {
+
+// Makes the scene of a build index (from the scene files, in the program).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // How many scenes the build lists (index 0 is the start scene).
+    virtual int SceneCount() const = 0;
+    // Null when the scene cannot be made; the reason is logged.
+    virtual std::unique_ptr<Scene> Open(Engine& engine, int buildIndex) = 0;
+};
+
+class Engine {
+public:
+    Engine(Store store, DeviceClock clock, std::uint64_t seed);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Store& store() { return store_; }
+    DeviceClock& clock() { return clock_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+
+    void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+    // Opens a scene now, replacing the active one (the program's first scene, tests).
+    Scene& OpenScene(std::unique_ptr<Scene> scene);
+    // Opens the scene of a build index at the end of the current frame; everything of the old
+    // scene ends with it.
+    void LoadScene(int buildIndex);
+    Scene* activeScene() const { return scene_.get(); }
+    // How many scenes the build lists; 0 without a scene source.
+    int SceneCount() const { return source_ ? source_->SceneCount() : 0; }
+
+    // One frame of `deltaSeconds`. False when a requested scene could not be opened.
+    bool RunFrame(double deltaSeconds);
+    // The app went to the background (true) or came back (false).
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Writes the store back durably; called when the program ends.
+    void Quit();
+
+private:
+    bool OpenRequestedScene();
+
+    Store store_;
+    DeviceClock clock_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<SceneSource> source_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> requestedScene_;
+    bool paused_ = false;
+};
+
+}  // namespace depot

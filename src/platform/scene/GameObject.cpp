@@ -1,0 +1,68 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene), slot_(ObjectSlots().Add(this)) {}
+
+GameObject::~GameObject() { ObjectSlots().Remove(slot_); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* object = this; object; object = object->transform.parent()) {
+        if (!object->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) {
+        scene_->OnActiveChanged(*this, nowActive);
+    }
+}
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component& attached = AdoptComponent(std::move(component));
+    scene_->OnComponentAttached(*this, attached);
+    return attached;
+}
+
+Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    component->slot_ = ComponentSlots().Add(component.get());
+    components_.push_back(std::move(component));
+    return *components_.back();
+}
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const GameObject* object = transform.parent(); object; object = object->transform.parent()) {
+        path = object->name + "/" + path;
+    }
+    return live_ ? path : "templates/" + path;
+}
+
+GameObject* GameObject::FindChild(std::string_view relativePath) const {
+    const std::string_view childName = relativePath.substr(0, relativePath.find('/'));
+    for (GameObject* child : transform.children()) {
+        if (child->name != childName) {
+            continue;
+        }
+        if (childName.size() == relativePath.size()) {
+            return child;
+        }
+        return child->FindChild(relativePath.substr(childName.size() + 1));
+    }
+    return nullptr;
+}
+
+}  // namespace depot

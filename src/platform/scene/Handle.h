@@ -1,0 +1,79 @@
+// Handles: references to scene objects and components that turn null when their target is
+// destroyed. A handle is an index into a process-wide slot table plus the generation of the slot
+// when the handle was made; destroying the target bumps the generation, so stale handles are
+// detected instead of dereferenced.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace depot {
+
+class GameObject;
+class Component;
+
+class SlotTable {
+public:
+    struct Id {
+        std::uint32_t index = 0;  // 0 is the null id
+        std::uint32_t generation = 0;
+        friend bool operator==(const Id&, const Id&) = default;
+    };
+
+    Id Add(void* target);
+    void Remove(Id id);
+    void* Get(Id id) const;
+
+private:
+    struct Slot {
+        void* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_{Slot{}};
+    std::vector<std::uint32_t> free_;
+};
+
+SlotTable& ObjectSlots();
+SlotTable& ComponentSlots();
+
+// A reference to a scene object.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(const GameObject* object);  // NOLINT: a raw object converts implicitly, as null does
+
+    GameObject* get() const;
+    GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjectRef& other) const { return get() == other.get(); }
+
+private:
+    SlotTable::Id id_;
+};
+
+// The untyped part of a component reference, used by the scene loader and the state dump.
+class ComponentRefBase {
+public:
+    Component* component() const;
+    void set(const Component* component);
+
+protected:
+    SlotTable::Id id_;
+};
+
+// A reference to a component of type T.
+template <class T>
+class Ref : public ComponentRefBase {
+public:
+    Ref() = default;
+    Ref(const T* target) { set(target); }  // NOLINT: implicit, like a pointer
+
+    T* get() const { return static_cast<T*>(component()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return component() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+};
+
+}  // namespace depot

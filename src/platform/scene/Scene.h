@@ -1,0 +1,162 @@
+// Scene: the live objects of one opened scene, their lifecycle, the frame loop, timed
+// sequences, physics triggers and delayed removal.
+//
+// A frame: Start of newly live behaviours -> zero or more fixed steps (each: every FixedUpdate,
+// then the physics step, then trigger reactions) -> every Update -> timed sequences whose wait is
+// over -> removals that are due. Input is read by the engine before the frame; drawing follows it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
+
+namespace depot {
+
+class Engine;
+class Collider;
+class RigidBody;
+class PhysicsWorld;
+
+class Scene {
+public:
+    static constexpr double kFixedStep = 0.02;    // seconds of one physics step
+    static constexpr int kMaxStepsPerFrame = 8;  // a slower frame drops the rest
+
+    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    // Building. Objects made before BringToLife come to life with the scene; objects made after
+    // it come to life at once.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template: kept aside for copying, never live, reached by the path "templates/<name>".
+    GameObject& CreateTemplate(std::string name, GameObject* parent = nullptr);
+    // Awake and OnEnable of every active object, in scene order.
+    void BringToLife();
+
+    // A deep copy of an object or template, with its children and components; references inside
+    // the copied tree point into the copy. The copy comes to life at once when it is active.
+    GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                            GameObject* parent = nullptr);
+    // Removes the object and its children at the end of this frame or after a delay.
+    void Destroy(GameObject& object, double delaySeconds = 0);
+
+    // The first live object's component of type T (active or not), in scene order.
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    // A live object by path ("Depot/Port 1/Stop") or a template ("templates/Car").
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> Roots() const;
+    std::vector<GameObject*> TemplateRoots() const;
+    // Every live object in scene order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    void RunFrame(double deltaSeconds);
+    void SendApplicationPause(bool paused);
+
+    double time() const { return time_; }
+    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    long frameCount() const { return frameCount_; }
+    PhysicsWorld& physics() const { return *physics_; }
+
+    // Used by Behaviour and GameObject.
+    void StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutines(const Behaviour& owner);
+    void OnActiveChanged(GameObject& object, bool nowActive);
+    void OnComponentAttached(GameObject& object, Component& component);
+
+private:
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Behaviour* owner;
+        double wakeTime = 0;
+        long wakeFrame = 0;
+        bool running = false;
+        bool finished = false;
+        bool cancelled = false;
+    };
+    struct PendingRemoval {
+        ObjectRef object;
+        double dueTime;
+    };
+
+    GameObject& AddObject(std::string name, GameObject* parent, bool live);
+    void Register(GameObject& object, Component& component);
+    void CopyTree(const GameObject& original, GameObject* parent,
+                  std::unordered_map<const void*, const void*>& copies,
+                  std::vector<GameObject*>& made);
+    void Activate(GameObject& object, bool nowActive);
+    void Remove(GameObject& object);
+    void Resume(RoutineEntry& entry);
+    void FinishRoutine(RoutineEntry& entry);
+
+    void StartNewBehaviours();
+    void FixedStep();
+    void SyncPhysics();
+    void DeliverTriggerContacts();
+    void UpdateBehaviours();
+    void ResumeDueRoutines();
+    void RemoveDueObjects();
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    bool alive_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, scene order
+    std::vector<std::unique_ptr<GameObject>> templates_;  // kept aside for copying
+    std::vector<Behaviour*> behaviours_;                  // of live objects, scene order
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
+    std::vector<PendingRemoval> removals_;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<Collider*> colliders_;                 // of live objects, scene order
+    std::vector<RigidBody*> rigidBodies_;
+    std::unordered_map<std::uint32_t, Collider*> colliderByKey_;
+    std::vector<std::uint32_t> removedColliderKeys_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed, kept for their exit reactions
+    std::uint32_t nextColliderKey_ = 1;
+
+    double time_ = 0;
+    double deltaTime_ = 0;
+    double stepAccumulator_ = 0;
+    long frameCount_ = 0;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+    for (const auto& object : objects_) {
+        if (T* found = object->GetComponent<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+        for (const auto& component : object->components()) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                found.push_back(typed);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace depot

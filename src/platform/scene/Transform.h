@@ -1,0 +1,64 @@
+// Transform: where a scene object is. Local position, rotation and scale relative to its parent;
+// children in the order they joined (the last child is the top of a stack). World values follow
+// from the parents. Axes: y is up, forward is local +z, a +90 degree yaw turns +z to +x.
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace depot {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 world);
+    glm::quat rotation() const;
+    void SetRotation(glm::quat world);
+    glm::vec3 lossyScale() const;
+    // Euler angles in degrees (pitch about x, yaw about y, roll about z; applied z, x, y).
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    GameObject* parent() const { return parent_; }
+    // Keeping the world values is what every hand-over of a package uses.
+    void SetParent(GameObject* newParent, bool keepWorldValues = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    GameObject& gameObject() const { return *owner_; }
+
+private:
+    GameObject* owner_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+};
+
+// Rotation helpers in the engine's conventions.
+glm::quat EulerDegrees(glm::vec3 degrees);
+glm::vec3 ToEulerDegrees(glm::quat rotation);
+// The rotation whose forward (+z) points along `direction`, with +y kept up.
+glm::quat LookRotation(glm::vec3 direction, glm::vec3 up = {0.0f, 1.0f, 0.0f});
+
+}  // namespace depot

@@ -1,0 +1,58 @@
+#include "platform/ui/Button.h"
+
+#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+namespace {
+
+// Finds a bindable method by name in a component's description.
+class MethodFinder : public Fields {
+public:
+    explicit MethodFinder(std::string_view name) : name_(name) {}
+    void method(std::string_view name, const std::function<void()>& call) override {
+        if (name == name_) {
+            found = call;
+        }
+    }
+    std::function<void()> found;
+
+protected:
+    void Field(const FieldInfo&) override {}
+
+private:
+    std::string_view name_;
+};
+
+}  // namespace
+
+void Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) {
+        return;
+    }
+    for (const Binding& binding : bindings) {
+        GameObject* target = binding.target.get();
+        if (!target) {
+            Log::Error("Button '{}' is bound to an object that no longer exists", gameObject().Path());
+            continue;
+        }
+        for (const auto& component : target->components()) {
+            if (component->TypeName() != binding.component) {
+                continue;
+            }
+            MethodFinder finder(binding.method);
+            component->describe(finder);
+            if (finder.found) {
+                finder.found();
+            }
+            break;
+        }
+    }
+    const std::vector<std::function<void()>> listeners = listeners_;
+    for (const auto& listener : listeners) {
+        listener();
+    }
+}
+
+}  // namespace depot
