@@ -1,0 +1,515 @@
+// Store: the in-memory map, its write-back to the prefs table, and the checks that decide
+// whether a save file can be used or must be moved aside.
+// Depends on: Store.h, SQLite 3, fmt, Log.
+#include "platform/store/Store.h"
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "platform/Log.h"
+
+namespace depot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kIntKind = "int";
+constexpr std::string_view kTextKind = "text";
+
+constexpr std::string_view kBrokenSaveNotice =
+    "Your saved game could not be read and was set aside. A new game has started.";
+constexpr std::string_view kUnsavableNotice =
+    "Your game cannot be saved on this device. You can play, but progress will not be kept.";
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','text')), "
+    "value NOT NULL)";
+
+// The columns of the prefs table as PRAGMA table_info reports them.
+struct Column {
+    std::string_view name;
+    std::string_view type;
+    int notNull;
+    int primaryKey;
+};
+constexpr std::array<Column, 3> kColumns{{
+    {"key", "TEXT", 0, 1},
+    {"kind", "TEXT", 1, 0},
+    {"value", "", 1, 0},
+}};
+
+// Enough to find a free name even after many failures within one second.
+constexpr int kMostSetAsideNames = 1000;
+
+std::string ErrorText(sqlite3* database) {
+    return database == nullptr ? "out of memory" : sqlite3_errmsg(database);
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) {
+        return {};
+    }
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// A statement that owns nothing beyond this call, for the one-off checks at open.
+class OneOffStatement {
+  public:
+    OneOffStatement(sqlite3* database, const char* sql) : database_(database) {
+        result_ = sqlite3_prepare_v2(database, sql, -1, &statement_, nullptr);
+    }
+    ~OneOffStatement() { sqlite3_finalize(statement_); }
+    OneOffStatement(const OneOffStatement&) = delete;
+    OneOffStatement& operator=(const OneOffStatement&) = delete;
+
+    // True while there is a row to read; false at the end or on an error (see Problem()).
+    bool Step() {
+        if (result_ != SQLITE_OK && result_ != SQLITE_ROW) {
+            return false;
+        }
+        result_ = sqlite3_step(statement_);
+        return result_ == SQLITE_ROW;
+    }
+    std::optional<std::string> Problem() const {
+        if (result_ == SQLITE_OK || result_ == SQLITE_ROW || result_ == SQLITE_DONE) {
+            return std::nullopt;
+        }
+        return ErrorText(database_);
+    }
+    sqlite3_stmt* Get() const { return statement_; }
+
+  private:
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+    int result_ = SQLITE_OK;
+};
+
+std::optional<std::string> CheckIntegrity(sqlite3* database) {
+    OneOffStatement check(database, "PRAGMA integrity_check");
+    std::vector<std::string> findings;
+    while (check.Step()) {
+        findings.emplace_back(ColumnText(check.Get(), 0));
+    }
+    if (auto problem = check.Problem()) {
+        return problem;
+    }
+    if (findings.size() != 1 || findings.front() != "ok") {
+        return fmt::format("integrity check failed: {}",
+                           findings.empty() ? "no answer" : findings.front());
+    }
+    return std::nullopt;
+}
+
+// Turns on the write-ahead log. Without it the store still works, only slower, so a refusal is
+// logged and not treated as a broken save.
+std::optional<std::string> UseWriteAheadLog(sqlite3* database) {
+    OneOffStatement journal(database, "PRAGMA journal_mode=WAL");
+    const std::string mode = journal.Step() ? std::string(ColumnText(journal.Get(), 0)) : "";
+    if (auto problem = journal.Problem()) {
+        return problem;
+    }
+    if (mode != "wal") {
+        Log::Error("The save file keeps the journal mode '{}' instead of a write-ahead log", mode);
+    }
+    // Write-backs are not synced to the device one by one; Save() makes them durable.
+    OneOffStatement synchronous(database, "PRAGMA synchronous=NORMAL");
+    synchronous.Step();
+    return synchronous.Problem();
+}
+
+// Creates the prefs table in an empty database, or checks the shape of the one there.
+std::optional<std::string> EnsureTable(sqlite3* database) {
+    OneOffStatement info(database, "PRAGMA table_info(prefs)");
+    std::size_t columnCount = 0;
+    bool shapeMatches = true;
+    while (info.Step()) {
+        sqlite3_stmt* row = info.Get();
+        if (columnCount < kColumns.size()) {
+            const Column& wanted = kColumns[columnCount];
+            shapeMatches = shapeMatches && ColumnText(row, 1) == wanted.name &&
+                           ColumnText(row, 2) == wanted.type &&
+                           sqlite3_column_int(row, 3) == wanted.notNull &&
+                           sqlite3_column_int(row, 5) == wanted.primaryKey;
+        }
+        ++columnCount;
+    }
+    if (auto problem = info.Problem()) {
+        return problem;
+    }
+    if (columnCount > 0) {
+        if (!shapeMatches || columnCount != kColumns.size()) {
+            return std::string("the prefs table has the wrong columns");
+        }
+        return std::nullopt;
+    }
+
+    OneOffStatement count(database, "SELECT count(*) FROM sqlite_schema");
+    const int objects = count.Step() ? sqlite3_column_int(count.Get(), 0) : 0;
+    if (auto problem = count.Problem()) {
+        return problem;
+    }
+    if (objects > 0) {
+        return std::string("the database holds other tables but no prefs table");
+    }
+    OneOffStatement create(database, kCreateTable);
+    create.Step();
+    return create.Problem();
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+bool Exists(const fs::path& file) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(file, error));
+}
+
+// Renames the save file and its write-ahead log files to save.db.broken-<UTC time>, choosing a
+// name that is free so that no earlier broken save is overwritten.
+std::optional<fs::path> MoveAside(const fs::path& file) {
+    const std::string stem = ".broken-" + UtcStamp();
+    for (int attempt = 0; attempt < kMostSetAsideNames; ++attempt) {
+        const std::string suffix = attempt == 0 ? stem : fmt::format("{}-{}", stem, attempt);
+        const fs::path target = WithSuffix(file, suffix);
+        if (Exists(target) || Exists(WithSuffix(target, "-wal")) ||
+            Exists(WithSuffix(target, "-shm"))) {
+            continue;
+        }
+        std::error_code error;
+        fs::rename(file, target, error);
+        if (error) {
+            Log::Error("The unreadable save file {} cannot be moved aside: {}", file.string(),
+                       error.message());
+            return std::nullopt;
+        }
+        for (std::string_view companion : {"-wal", "-shm"}) {
+            if (Exists(WithSuffix(file, companion))) {
+                fs::rename(WithSuffix(file, companion), WithSuffix(target, companion), error);
+                if (error) {
+                    Log::Error("The file {}{} cannot be moved aside: {}", file.string(), companion,
+                               error.message());
+                }
+            }
+        }
+        return target;
+    }
+    Log::Error("No free name is left to move the unreadable save file {} aside", file.string());
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Store::DatabaseCloser::operator()(sqlite3* database) const {
+    // close_v2 waits for statements still alive instead of failing, so the order in which a
+    // moved-into store replaces its members does not matter.
+    sqlite3_close_v2(database);
+}
+
+void Store::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+Store Store::OpenInMemory() {
+    Store store;
+    if (auto problem = store.Open(":memory:", false)) {
+        Log::Error("The in-memory store cannot be opened ({}); nothing is written back", *problem);
+        store.database_.reset();
+    }
+    return store;
+}
+
+Store Store::OpenFile(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path file = folder / kFileName;
+
+    Store store;
+    const auto problem = store.Open(file.string(), true);
+    if (!problem) {
+        return store;
+    }
+    Log::Error("The save file {} cannot be used: {}", file.string(), *problem);
+    store = Store{};  // closes the file before it is moved
+
+    if (!Exists(file)) {
+        Log::Error("No save file can be created in {}; progress will not be kept", folder.string());
+        Store unsaved = OpenInMemory();
+        unsaved.startupNotice_ = kUnsavableNotice;
+        return unsaved;
+    }
+    const auto movedTo = MoveAside(file);
+    Store fresh;
+    if (!movedTo) {
+        fresh = OpenInMemory();
+    } else if (auto freshProblem = fresh.Open(file.string(), true)) {
+        Log::Error("A new save file cannot be created in {} ({}); progress will not be kept",
+                   folder.string(), *freshProblem);
+        fresh = OpenInMemory();
+    } else {
+        Log::Error("The unreadable save file was moved to {}; a new game starts",
+                   movedTo->string());
+    }
+    fresh.startupNotice_ = kBrokenSaveNotice;
+    return fresh;
+}
+
+std::optional<std::string> Store::Open(const std::string& location, bool onDisk) {
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(location.c_str(), &opened,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    database_.reset(opened);  // a handle comes back even when opening fails, and must be closed
+    if (result != SQLITE_OK) {
+        return ErrorText(opened);
+    }
+    onDisk_ = onDisk;
+    if (auto problem = CheckIntegrity(opened)) {
+        return problem;
+    }
+    if (onDisk) {
+        if (auto problem = UseWriteAheadLog(opened)) {
+            return problem;
+        }
+    }
+    if (auto problem = EnsureTable(opened)) {
+        return problem;
+    }
+    if (auto problem = PrepareStatements()) {
+        return problem;
+    }
+    return Load();
+}
+
+std::optional<std::string> Store::PrepareStatements() {
+    const std::array<std::pair<Statement*, const char*>, 5> statements{{
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, ?2, ?3)"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    }};
+    for (const auto& [statement, sql] : statements) {
+        sqlite3_stmt* prepared = nullptr;
+        const int result = sqlite3_prepare_v2(database_.get(), sql, -1, &prepared, nullptr);
+        statement->reset(prepared);
+        if (result != SQLITE_OK) {
+            return ErrorText(database_.get());
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Store::Load() {
+    OneOffStatement rows(database_.get(), "SELECT key, kind, value FROM prefs");
+    while (rows.Step()) {
+        sqlite3_stmt* row = rows.Get();
+        const std::string key(ColumnText(row, 0));
+        const std::string_view kind = ColumnText(row, 1);
+        const int valueType = sqlite3_column_type(row, 2);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (kind == kIntKind && valueType == SQLITE_INTEGER &&
+            number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+            values_.insert_or_assign(key, static_cast<int>(number));
+        } else if (kind == kTextKind && valueType == SQLITE_TEXT) {
+            values_.insert_or_assign(key, std::string(ColumnText(row, 2)));
+        } else {
+            // One damaged value costs that key, not the whole save.
+            Log::Error("The saved value of '{}' does not fit its kind '{}' and is ignored", key,
+                       kind);
+        }
+    }
+    return rows.Problem();
+}
+
+int Store::GetInt(std::string_view key, int defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return defaultValue;
+    }
+    if (const int* value = std::get_if<int>(&found->second)) {
+        return *value;
+    }
+    LogKindMismatchOnce(key, kIntKind);
+    return defaultValue;
+}
+
+std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::string(defaultValue);
+    }
+    if (const std::string* value = std::get_if<std::string>(&found->second)) {
+        return *value;
+    }
+    LogKindMismatchOnce(key, kTextKind);
+    return std::string(defaultValue);
+}
+
+bool Store::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void Store::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+
+void Store::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+void Store::Set(std::string_view key, Value value) {
+    const auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) {
+        return;
+    }
+    values_.insert_or_assign(std::string(key), std::move(value));
+    changedKeys_.emplace(key);
+}
+
+void Store::DeleteAll() {
+    values_.clear();
+    changedKeys_.clear();
+    deleteAllPending_ = true;
+}
+
+void Store::WriteBack() {
+    WriteChanges();
+}
+
+void Store::Save() {
+    if (!WriteChanges() || !onDisk_) {
+        return;
+    }
+    // Write-backs commit without syncing (synchronous NORMAL), so a commit of this call alone
+    // would not cover the ones of earlier frames. A checkpoint syncs the whole write-ahead log,
+    // copies it into save.db and syncs that too: everything written so far is then durable,
+    // whether or not this call had anything new to write.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int result = sqlite3_wal_checkpoint_v2(
+        database_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (result != SQLITE_OK || copiedFrames < logFrames) {
+        Log::Error("The saved game cannot be made durable now: {}", ErrorText(database_.get()));
+    }
+}
+
+bool Store::WriteChanges() {
+    if (!deleteAllPending_ && changedKeys_.empty()) {
+        return true;
+    }
+    if (!database_) {
+        return false;
+    }
+    if (auto problem = WriteTransaction()) {
+        if (!writeFailing_) {
+            Log::Error(
+                "The saved game cannot be written ({}); the changes are kept and tried "
+                "again",
+                *problem);
+        }
+        writeFailing_ = true;
+        return false;
+    }
+    if (writeFailing_) {
+        Log::Info("The saved game is written again");
+        writeFailing_ = false;
+    }
+    changedKeys_.clear();
+    deleteAllPending_ = false;
+    return true;
+}
+
+std::optional<std::string> Store::WriteTransaction() {
+    if (auto problem = Run(begin_.get())) {
+        return problem;
+    }
+    auto problem = WriteChangedRows();
+    if (!problem) {
+        problem = Run(commit_.get());
+    }
+    if (problem && sqlite3_get_autocommit(database_.get()) == 0) {
+        Run(rollback_.get());
+    }
+    return problem;
+}
+
+std::optional<std::string> Store::WriteChangedRows() {
+    if (deleteAllPending_) {
+        if (auto problem = Run(deleteAll_.get())) {
+            return problem;
+        }
+    }
+    sqlite3_stmt* upsert = upsert_.get();
+    for (const std::string& key : changedKeys_) {
+        const Value& value = values_.at(key);
+        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_text64(upsert, 2, kIntKind.data(), kIntKind.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            sqlite3_bind_int(upsert, 3, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text64(upsert, 2, kTextKind.data(), kTextKind.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (auto problem = Run(upsert)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Store::Run(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    std::optional<std::string> problem;
+    if (result != SQLITE_DONE && result != SQLITE_ROW) {
+        problem = ErrorText(database_.get());
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return problem;
+}
+
+void Store::LogKindMismatchOnce(std::string_view key, std::string_view wantedKind) const {
+    if (kindMismatchLogged_.emplace(key).second) {
+        Log::Error("The key '{}' does not hold a value of kind '{}'; the default is used", key,
+                   wantedKind);
+    }
+}
+
+std::optional<std::string> Store::TakeStartupNotice() {
+    return std::exchange(startupNotice_, {});
+}
+
+std::vector<Store::Entry> Store::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        const bool isInt = std::holds_alternative<int>(value);
+        entries.push_back({key, std::string(isInt ? kIntKind : kTextKind), value});
+    }
+    return entries;
+}
+
+}  // namespace depot

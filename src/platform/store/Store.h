@@ -1,0 +1,114 @@
+// Store: the game's persistent key-value store of 32-bit integers and texts, in SQLite.
+// Reads come from memory; writes go to memory at once and are written back together, in one
+// transaction, when the game loop calls WriteBack() at the end of the frame. Save() writes back
+// at once and makes the data durable. A save file that cannot be read is moved aside, never
+// deleted, and the game starts from an empty store.
+// Depends on: SQLite 3 (private to this file's source), Log.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace depot {
+
+class Store {
+  public:
+    // One stored key, for the state dump.
+    struct Entry {
+        std::string key;
+        std::string kind;  // "int" or "text"
+        std::variant<int, std::string> value;
+    };
+
+    // The name of the save file inside the save folder.
+    static constexpr std::string_view kFileName = "save.db";
+
+    // Opens or creates <folder>/save.db; never fails (see the class comment).
+    static Store OpenFile(const std::filesystem::path& folder);
+    // A store that lives as long as the object: for tests.
+    static Store OpenInMemory();
+
+    Store(Store&&) noexcept = default;
+    Store& operator=(Store&&) noexcept = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // Changes not yet written back are dropped: the game loop writes back on pause and on quit.
+    ~Store() = default;
+
+    // A missing key, or one that holds the other kind, gives the default.
+    int GetInt(std::string_view key, int defaultValue) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    bool HasKey(std::string_view key) const;
+
+    // The kind of a key follows its latest write.
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteAll();
+
+    // Writes every change since the last write-back in one transaction; nothing when nothing
+    // changed. A failed write is logged and its changes are kept for the next write-back.
+    void WriteBack();
+    // WriteBack() and then makes everything written so far durable on the device.
+    void Save();
+
+    // A text for the player when the save file had to be set aside; given once.
+    std::optional<std::string> TakeStartupNotice();
+
+    // Every key in key order.
+    std::vector<Entry> Entries() const;
+
+  private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    using Value = std::variant<int, std::string>;
+    using KeySet = std::set<std::string, std::less<>>;
+
+    Store() = default;
+
+    // Each returns the problem found, or nothing when all went well.
+    std::optional<std::string> Open(const std::string& location, bool onDisk);
+    std::optional<std::string> PrepareStatements();
+    std::optional<std::string> Load();
+    std::optional<std::string> WriteTransaction();
+    std::optional<std::string> WriteChangedRows();
+    std::optional<std::string> Run(sqlite3_stmt* statement);
+
+    // False when changes remain unwritten.
+    bool WriteChanges();
+    void Set(std::string_view key, Value value);
+    void LogKindMismatchOnce(std::string_view key, std::string_view wantedKind) const;
+
+    // The statements are declared after the database so that they are finalized first.
+    Database database_;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
+    Statement upsert_;
+    Statement deleteAll_;
+    bool onDisk_ = false;
+
+    std::map<std::string, Value, std::less<>> values_;
+    KeySet changedKeys_;
+    bool deleteAllPending_ = false;
+    bool writeFailing_ = false;
+    mutable KeySet kindMismatchLogged_;
+    std::optional<std::string> startupNotice_;
+};
+
+}  // namespace depot
