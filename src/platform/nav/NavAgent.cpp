@@ -1,0 +1,40 @@
+// NavAgent: registration with the scene's NavigationSystem.
+#include "platform/nav/NavAgent.h"
+
+#include "platform/Log.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+void NavAgent::describe(Fields& f) {
+    f.state("destination", destination_);
+    f.state("isStopped", isStopped);
+    f.scene("speed", speed);
+    f.scene("radius", radius);
+}
+
+void NavAgent::OnEnable() {
+    NavigationSystem* system = NavigationSystem::Find(scene());
+    if (!system) {
+        Log::Error("The agent '{}' finds no NavigationSystem in the scene; it stands still",
+                   gameObject().Path());
+        return;
+    }
+    system_ = system;
+    system->Register(*this);
+}
+
+void NavAgent::OnDisable() {
+    if (NavigationSystem* system = system_.get()) {
+        system->Unregister(*this);
+    }
+}
+
+void NavAgent::SetDestination(glm::vec3 target) {
+    destination_ = target;
+    hasDestination_ = true;
+    destinationSent_ = false;
+}
+
+}  // namespace depot

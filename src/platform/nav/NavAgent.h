@@ -1,0 +1,54 @@
+// NavAgent: a path-following agent on the scene's navigation mesh (DetourCrowd through the
+// NavigationSystem). The agent walks its object to `destination` at no more than `speed` while
+// `isStopped` is false; the system moves it every physics step. Moving the object by hand puts
+// the agent there. Depends on: platform/scene, NavigationSystem.
+#pragma once
+
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+namespace depot {
+
+class NavigationSystem;
+
+class NavAgent : public ComponentOf<NavAgent> {
+public:
+    static constexpr std::string_view kTypeName = "NavAgent";
+
+    NavAgent() = default;
+    // A copy is a new agent: it registers with the system on its own.
+    NavAgent(const NavAgent& other)
+        : ComponentOf(other), speed(other.speed), radius(other.radius), isStopped(other.isStopped) {}
+
+    float speed = 3.5f;   // maximum speed, metres per second
+    float radius = 0.4f;  // metres kept from other agents
+    bool isStopped = false;
+
+    void describe(Fields& f) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Walks to the mesh point nearest to `target`.
+    void SetDestination(glm::vec3 target);
+    glm::vec3 destination() const { return destination_; }
+
+private:
+    friend class NavigationSystem;
+
+    glm::vec3 destination_{0.0f};
+    bool hasDestination_ = false;
+    Ref<NavigationSystem> system_;
+    // What the crowd was last told, so that changes are passed on once.
+    int crowdId_ = -1;
+    bool destinationSent_ = false;
+    bool stoppedSent_ = false;
+    float speedSent_ = -1.0f;
+    glm::vec3 positionWritten_{0.0f};
+};
+
+}  // namespace depot

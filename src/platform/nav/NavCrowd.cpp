@@ -1,0 +1,318 @@
+// NavCrowd: DetourCrowd agents on a NavMesh, with the speed limit made strict.
+// Depends on Detour, DetourCrowd, GLM and the log.
+//
+// DetourCrowd keeps an agent's velocity within its maximum speed, but its collision step then
+// pushes overlapping agents apart by any distance. After each update every agent that went
+// farther than its limit (zero while stopped) is moved back along the surface to the limit,
+// or, should that slide miss, put back where it started the step.
+#include "platform/nav/NavCrowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace depot {
+
+namespace {
+
+constexpr int kQueryMaxNodes = 2048;
+constexpr float kSearchHalfExtents[3] = {2.0f, 4.0f, 2.0f};  // metres around a placed point
+constexpr float kMinGridRadius = 0.1f;     // metres; the crowd's neighbour grid needs a size
+constexpr float kMaxAcceleration = 20.0f;  // metres per second squared
+constexpr float kCollisionRangeRadii = 12.0f;
+constexpr float kPathOptimizationRangeRadii = 30.0f;
+constexpr float kSpeedTolerance = 1e-5f;  // metres of rounding allowed past the limit
+// No separation steering: it keeps agents from settling on destinations near each other.
+constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+
+using Float3 = std::array<float, 3>;  // Detour takes points as float[3]
+
+Float3 ToFloat3(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToVec3(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+struct PointOnMesh {
+    dtPolyRef poly = 0;
+    Float3 position{};
+};
+
+std::optional<PointOnMesh> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                                       glm::vec3 p) {
+    PointOnMesh nearest;
+    const dtStatus status = query.findNearestPoly(ToFloat3(p).data(), kSearchHalfExtents, &filter,
+                                                  &nearest.poly, nearest.position.data());
+    if (dtStatusFailed(status) || nearest.poly == 0) {
+        return std::nullopt;
+    }
+    return nearest;
+}
+
+void ZeroVelocity(dtCrowdAgent& agent) {
+    dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(agent.nvel, 0.0f, 0.0f, 0.0f);
+    dtVset(agent.vel, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
+NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents)
+    : maxAgents_(std::max(1, maxAgents)), agents_(static_cast<std::size_t>(maxAgents_)) {
+    Bind(mesh);
+}
+
+NavCrowd::NavCrowd(NavCrowd&&) noexcept = default;
+NavCrowd& NavCrowd::operator=(NavCrowd&&) noexcept = default;
+NavCrowd::~NavCrowd() = default;
+
+void NavCrowd::Bind(const NavMesh& mesh) {
+    crowd_.reset();
+    query_.reset();
+    mesh_ = mesh.mesh_;
+    agentHeight_ = mesh.Settings().agentHeight;
+
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    const float gridRadius = std::max(mesh.Settings().agentRadius, kMinGridRadius);
+    if (!query || dtStatusFailed(query->init(mesh_.get(), kQueryMaxNodes)) || !crowd ||
+        !crowd->init(maxAgents_, gridRadius, mesh_.get())) {
+        Log::Error("navigation crowd: could not set up {} agents on the mesh", maxAgents_);
+        return;
+    }
+    query_ = std::move(query);
+    crowd_ = std::move(crowd);
+}
+
+const NavCrowd::Agent* NavCrowd::Find(int id) const {
+    if (!crowd_ || id < 0 || id >= maxAgents_) {
+        return nullptr;
+    }
+    const Agent& agent = agents_[static_cast<std::size_t>(id)];
+    return agent.inUse ? &agent : nullptr;
+}
+
+NavCrowd::Agent* NavCrowd::Find(int id) {
+    return const_cast<Agent*>(static_cast<const NavCrowd&>(*this).Find(id));
+}
+
+bool NavCrowd::Place(Agent& agent, glm::vec3 position) {
+    const std::optional<PointOnMesh> onMesh = FindNearest(*query_, *crowd_->getFilter(0), position);
+    if (!onMesh) {
+        Log::Error("navigation crowd: no walkable floor near ({}, {}, {}); the agent stands",
+                   position.x, position.y, position.z);
+    }
+    const Float3 start = onMesh ? onMesh->position : ToFloat3(position);
+
+    dtCrowdAgentParams params{};
+    params.radius = agent.radius;
+    params.height = agentHeight_;
+    params.maxAcceleration = kMaxAcceleration;
+    params.maxSpeed = agent.maxSpeed;
+    params.collisionQueryRange = agent.radius * kCollisionRangeRadii;
+    params.pathOptimizationRange = agent.radius * kPathOptimizationRangeRadii;
+    params.updateFlags = kUpdateFlags;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    agent.crowdIndex = crowd_->addAgent(start.data(), &params);
+    if (agent.crowdIndex < 0) {
+        return false;
+    }
+    if (agent.stopped) {
+        HoldStill(agent);
+    } else {
+        RequestDestination(agent);
+    }
+    return true;
+}
+
+bool NavCrowd::RequestDestination(const Agent& agent) {
+    if (!agent.destination) {
+        return true;
+    }
+    const std::optional<PointOnMesh> target =
+        FindNearest(*query_, *crowd_->getFilter(0), *agent.destination);
+    if (!target) {
+        crowd_->resetMoveTarget(agent.crowdIndex);
+        return false;
+    }
+    return crowd_->requestMoveTarget(agent.crowdIndex, target->poly, target->position.data());
+}
+
+void NavCrowd::HoldStill(const Agent& agent) {
+    crowd_->resetMoveTarget(agent.crowdIndex);
+    ZeroVelocity(*crowd_->getEditableAgent(agent.crowdIndex));
+}
+
+int NavCrowd::AddAgent(glm::vec3 position, float radius, float maxSpeed) {
+    if (!crowd_) {
+        return -1;
+    }
+    if (!(radius > 0.0f)) {
+        Log::Error("navigation crowd: an agent's radius must be positive, not {}", radius);
+        return -1;
+    }
+    const auto freeSlot =
+        std::find_if(agents_.begin(), agents_.end(), [](const Agent& a) { return !a.inUse; });
+    if (freeSlot == agents_.end()) {
+        return -1;
+    }
+    Agent agent;
+    agent.radius = radius;
+    agent.maxSpeed = std::max(0.0f, maxSpeed);
+    if (!Place(agent, position)) {
+        return -1;
+    }
+    agent.inUse = true;
+    *freeSlot = agent;
+    return static_cast<int>(freeSlot - agents_.begin());
+}
+
+void NavCrowd::RemoveAgent(int id) {
+    Agent* agent = Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    crowd_->removeAgent(agent->crowdIndex);
+    *agent = Agent{};
+}
+
+bool NavCrowd::HasAgent(int id) const {
+    return Find(id) != nullptr;
+}
+
+bool NavCrowd::SetDestination(int id, glm::vec3 target) {
+    Agent* agent = Find(id);
+    if (agent == nullptr) {
+        return false;
+    }
+    agent->destination = target;
+    if (agent->stopped) {
+        return FindNearest(*query_, *crowd_->getFilter(0), target).has_value();
+    }
+    return RequestDestination(*agent);
+}
+
+void NavCrowd::SetStopped(int id, bool stopped) {
+    Agent* agent = Find(id);
+    if (agent == nullptr || agent->stopped == stopped) {
+        return;
+    }
+    agent->stopped = stopped;
+    if (stopped) {
+        HoldStill(*agent);
+    } else {
+        RequestDestination(*agent);
+    }
+}
+
+void NavCrowd::SetMaxSpeed(int id, float speed) {
+    Agent* agent = Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    agent->maxSpeed = std::max(0.0f, speed);
+    dtCrowdAgentParams params = crowd_->getAgent(agent->crowdIndex)->params;
+    params.maxSpeed = agent->maxSpeed;
+    crowd_->updateAgentParameters(agent->crowdIndex, &params);
+}
+
+void NavCrowd::Teleport(int id, glm::vec3 position) {
+    Agent* agent = Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    crowd_->removeAgent(agent->crowdIndex);
+    Place(*agent, position);  // cannot fail: the slot it left is free
+}
+
+void NavCrowd::Update(float dt) {
+    if (!crowd_ || !(dt > 0.0f)) {
+        return;
+    }
+    std::vector<glm::vec3> stepStarts(agents_.size());
+    for (std::size_t id = 0; id < agents_.size(); ++id) {
+        if (agents_[id].inUse) {
+            stepStarts[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+        }
+    }
+    crowd_->update(dt, nullptr);
+    for (std::size_t id = 0; id < agents_.size(); ++id) {
+        if (agents_[id].inUse) {
+            KeepWithinSpeed(agents_[id], stepStarts[id], dt);
+        }
+    }
+}
+
+void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex);
+    if (agent.stopped) {
+        ZeroVelocity(*crowdAgent);  // avoidance may have set it dodging a passer-by
+    }
+    // After a lowered maximum the crowd would only brake at its acceleration.
+    const float speed = dtVlen(crowdAgent->vel);
+    if (speed > agent.maxSpeed) {
+        dtVscale(crowdAgent->vel, crowdAgent->vel, agent.maxSpeed / speed);
+    }
+    const float limit = agent.stopped ? 0.0f : agent.maxSpeed * dt;
+    const glm::vec3 reached = ToVec3(crowdAgent->npos);
+    const float moved = HorizontalDistance(stepStart, reached);
+    if (moved <= limit + kSpeedTolerance) {
+        return;
+    }
+    const glm::vec3 allowed = stepStart + (reached - stepStart) * (limit / moved);
+    crowdAgent->corridor.movePosition(ToFloat3(allowed).data(), query_.get(), crowd_->getFilter(0));
+    dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
+    if (HorizontalDistance(stepStart, ToVec3(crowdAgent->npos)) > limit + kSpeedTolerance) {
+        crowd_->removeAgent(agent.crowdIndex);
+        Place(agent, stepStart);  // cannot fail: the slot it left is free
+    }
+}
+
+glm::vec3 NavCrowd::Position(int id) const {
+    const Agent* agent = Find(id);
+    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->npos) : glm::vec3{0.0f};
+}
+
+glm::vec3 NavCrowd::Velocity(int id) const {
+    const Agent* agent = Find(id);
+    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->vel) : glm::vec3{0.0f};
+}
+
+void NavCrowd::Rebind(const NavMesh& mesh) {
+    std::vector<glm::vec3> positions(agents_.size());
+    for (std::size_t id = 0; id < agents_.size(); ++id) {
+        if (Find(static_cast<int>(id)) != nullptr) {
+            positions[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+        }
+    }
+    Bind(mesh);
+    for (std::size_t id = 0; id < agents_.size(); ++id) {
+        Agent& agent = agents_[id];
+        if (agent.inUse && (!crowd_ || !Place(agent, positions[id]))) {
+            agent = Agent{};
+        }
+    }
+}
+
+}  // namespace depot

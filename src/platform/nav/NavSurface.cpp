@@ -1,0 +1,37 @@
+// NavSurface: a walkable or blocking box of the navigation layout.
+#include "platform/nav/NavSurface.h"
+
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
+#include "platform/nav/NavigationSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+void NavSurface::describe(Fields& f) {
+    f.sceneChoice("kind", kind, kKindNames);
+    f.scene("center", center);
+    f.scene("size", size);
+}
+
+void NavSurface::OnEnable() { TellLayoutChanged(); }
+
+void NavSurface::OnDisable() { TellLayoutChanged(); }
+
+NavBox NavSurface::WorldBox() const {
+    const Transform& own = transform();
+    const glm::vec3 forward = own.forward();
+    return NavBox{own.TransformPoint(center), size * 0.5f * own.lossyScale(),
+                  glm::degrees(std::atan2(forward.x, forward.z))};
+}
+
+void NavSurface::TellLayoutChanged() {
+    if (NavigationSystem* system = NavigationSystem::Find(scene())) {
+        system->MarkLayoutChanged();
+    }
+}
+
+}  // namespace depot

@@ -1,0 +1,176 @@
+// NavigationSystem: building the mesh from the scene's surfaces and running the crowd on it.
+#include "platform/nav/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+namespace {
+
+// An agent slower than this (metres per second) keeps facing where it faced.
+constexpr float kTurnSpeed = 0.05f;
+// An object farther than this (metres) from where the crowd last put it was moved by hand.
+constexpr float kMovedByHand = 1e-3f;
+
+}  // namespace
+
+void NavigationSystem::describe(Fields& f) {
+    f.scene("agentRadius", agentRadius);
+    f.scene("agentHeight", agentHeight);
+    f.scene("cellSize", cellSize);
+    f.scene("cellHeight", cellHeight);
+    f.scene("maxClimb", maxClimb);
+}
+
+void NavigationSystem::Awake() { MarkLayoutChanged(); }
+
+NavigationSystem* NavigationSystem::Find(const Scene& scene) {
+    return scene.FindObjectOfType<NavigationSystem>();
+}
+
+void NavigationSystem::FixedUpdate() {
+    RebuildIfChanged();
+    if (!crowd_) {
+        return;
+    }
+    for (const Ref<NavAgent>& ref : agents_) {
+        if (NavAgent* agent = ref.get()) {
+            SendChanges(*agent);
+        }
+    }
+    crowd_->Update(FixedDeltaTime());
+    for (const Ref<NavAgent>& ref : agents_) {
+        if (NavAgent* agent = ref.get()) {
+            ReadBack(*agent);
+        }
+    }
+}
+
+glm::vec3 NavigationSystem::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
+    RebuildIfChanged();
+    return mesh_ ? mesh_->MoveAlongSurface(from, to) : to;
+}
+
+bool NavigationSystem::hasMesh() {
+    RebuildIfChanged();
+    return mesh_.has_value();
+}
+
+void NavigationSystem::Register(NavAgent& agent) {
+    std::erase_if(agents_, [](const Ref<NavAgent>& ref) { return !ref; });
+    if (std::find(agents_.begin(), agents_.end(), Ref<NavAgent>(&agent)) == agents_.end()) {
+        agents_.emplace_back(&agent);
+    }
+    if (crowd_) {
+        AddToCrowd(agent);
+    }
+}
+
+void NavigationSystem::Unregister(NavAgent& agent) {
+    if (crowd_ && agent.crowdId_ >= 0) {
+        crowd_->RemoveAgent(agent.crowdId_);
+    }
+    agent.crowdId_ = -1;
+    std::erase_if(agents_,
+                  [&agent](const Ref<NavAgent>& ref) { return !ref || ref.get() == &agent; });
+}
+
+NavLayout NavigationSystem::CollectLayout() const {
+    NavLayout layout;
+    for (NavSurface* surface : scene().FindObjectsOfType<NavSurface>()) {
+        if (!surface->isActiveAndEnabled()) {
+            continue;
+        }
+        (surface->kind == NavSurfaceKind::Walkable ? layout.walkable : layout.obstacles)
+            .push_back(surface->WorldBox());
+    }
+    return layout;
+}
+
+void NavigationSystem::RebuildIfChanged() {
+    if (!layoutChanged_) {
+        return;
+    }
+    layoutChanged_ = false;
+    ++buildCount_;
+    const NavSettings settings{agentRadius, agentHeight, cellSize, cellHeight, maxClimb};
+    mesh_ = NavMesh::Build(CollectLayout(), settings);
+    if (!mesh_) {
+        Log::Error("The navigation mesh of '{}' could not be built; nothing is kept on the floor",
+                   scene().name());
+        return;
+    }
+    if (crowd_) {
+        crowd_->Rebind(*mesh_);
+        return;
+    }
+    crowd_.emplace(*mesh_, kMaxAgents);
+    for (const Ref<NavAgent>& ref : agents_) {
+        if (NavAgent* agent = ref.get()) {
+            AddToCrowd(*agent);
+        }
+    }
+}
+
+void NavigationSystem::AddToCrowd(NavAgent& agent) {
+    if (agent.crowdId_ >= 0) {
+        return;
+    }
+    agent.crowdId_ = crowd_->AddAgent(agent.transform().position(), agent.radius, agent.speed);
+    if (agent.crowdId_ < 0) {
+        Log::Error("The agent '{}' cannot join the crowd (full, or no radius); it stands still",
+                   agent.gameObject().Path());
+        return;
+    }
+    agent.speedSent_ = agent.speed;
+    agent.stoppedSent_ = false;
+    agent.destinationSent_ = false;
+    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
+    agent.transform().SetPosition(agent.positionWritten_);
+}
+
+// Passes on what the game changed since the last step: speed, stop switch, destination, and a
+// position set by hand.
+void NavigationSystem::SendChanges(NavAgent& agent) {
+    if (agent.crowdId_ < 0) {
+        return;
+    }
+    const glm::vec3 position = agent.transform().position();
+    if (std::hypot(position.x - agent.positionWritten_.x, position.z - agent.positionWritten_.z) >
+        kMovedByHand) {
+        crowd_->Teleport(agent.crowdId_, position);
+    }
+    if (agent.speed != agent.speedSent_) {
+        crowd_->SetMaxSpeed(agent.crowdId_, agent.speed);
+        agent.speedSent_ = agent.speed;
+    }
+    if (agent.isStopped != agent.stoppedSent_) {
+        crowd_->SetStopped(agent.crowdId_, agent.isStopped);
+        agent.stoppedSent_ = agent.isStopped;
+    }
+    if (agent.hasDestination_ && !agent.destinationSent_) {
+        crowd_->SetDestination(agent.crowdId_, agent.destination_);
+        agent.destinationSent_ = true;
+    }
+}
+
+void NavigationSystem::ReadBack(NavAgent& agent) {
+    if (agent.crowdId_ < 0) {
+        return;
+    }
+    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
+    agent.transform().SetPosition(agent.positionWritten_);
+    const glm::vec3 velocity = crowd_->Velocity(agent.crowdId_);
+    if (std::hypot(velocity.x, velocity.z) > kTurnSpeed) {
+        agent.transform().SetRotation(LookRotation({velocity.x, 0.0f, velocity.z}));
+    }
+}
+
+}  // namespace depot

@@ -1,0 +1,76 @@
+// NavigationSystem: the navigation of one scene. It builds the navigation mesh from the scene's
+// NavSurface boxes (at the first physics step, and again after a surface was shown or hidden),
+// keeps the crowd of NavAgents on it and advances them every physics step, and moves a steered
+// character (the courier) along the mesh surface so that he slides along obstacles and edges
+// instead of passing through them. One per scene, e.g. on the floor's root.
+// Depends on: platform/scene, NavMesh, NavCrowd, NavSurface, NavAgent.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+namespace depot {
+
+class NavAgent;
+
+class NavigationSystem : public ComponentOf<NavigationSystem> {
+public:
+    static constexpr std::string_view kTypeName = "NavigationSystem";
+    static constexpr int kMaxAgents = 64;
+
+    NavigationSystem() = default;
+    // A copy builds its own mesh.
+    NavigationSystem(const NavigationSystem& other)
+        : ComponentOf(other), agentRadius(other.agentRadius), agentHeight(other.agentHeight),
+          cellSize(other.cellSize), cellHeight(other.cellHeight), maxClimb(other.maxClimb) {}
+
+    float agentRadius = 0.4f;  // metres kept clear of obstacles and floor edges
+    float agentHeight = 2.0f;  // metres of headroom
+    float cellSize = 0.2f;     // metres
+    float cellHeight = 0.1f;   // metres
+    float maxClimb = 0.3f;     // metres
+
+    void describe(Fields& f) override;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    // The scene's system, or null.
+    static NavigationSystem* Find(const Scene& scene);
+
+    // A surface was shown or hidden: the mesh is rebuilt before it is next used.
+    void MarkLayoutChanged() { layoutChanged_ = true; }
+
+    // Moves from `from` toward `to` along the mesh surface (see NavMesh::MoveAlongSurface).
+    // Without a mesh the move is not constrained: the result is `to`.
+    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to);
+
+    bool hasMesh();
+    int buildCount() const { return buildCount_; }
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+
+private:
+    NavLayout CollectLayout() const;
+    void RebuildIfChanged();
+    void AddToCrowd(NavAgent& agent);
+    void SendChanges(NavAgent& agent);
+    void ReadBack(NavAgent& agent);
+
+    bool layoutChanged_ = true;
+    int buildCount_ = 0;
+    std::optional<NavMesh> mesh_;
+    std::optional<NavCrowd> crowd_;
+    std::vector<Ref<NavAgent>> agents_;
+};
+
+}  // namespace depot
