@@ -12,7 +12,7 @@
 namespace depot {
 
 class Camera : public ComponentOf<Camera, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Camera";
 
     float fieldOfView = 40.0f;  // vertical, degrees
@@ -25,12 +25,15 @@ public:
         f.scene("farPlane", farPlane);
     }
 
+    // A left-handed view, like the scene's axes (x right, y up, z forward: +z goes into the
+    // screen), and an OpenGL clip space (depth -1..1). A triangle's winding on screen is the
+    // opposite of what a right-handed view (glm::lookAt) shows; the renderer sets its front face
+    // to match.
     glm::mat4 View() const;
     glm::mat4 Projection(float aspect) const;
     // Screen point in pixels of a screen of `screenSize` (origin bottom left; z is the distance
     // in front of the camera). The HUD's screen is the 1080 x 1920 reference by default.
-    glm::vec3 WorldToScreenPoint(glm::vec3 world,
-                                 glm::vec2 screenSize = {1080.0f, 1920.0f}) const;
+    glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize = {1080.0f, 1920.0f}) const;
 
     // The scene's first camera (the main camera), or null.
     static Camera* Main(const Scene& scene);

@@ -20,7 +20,7 @@ class Engine;
 class Collider;
 
 class Component {
-public:
+  public:
     Component() = default;
     // A copy (for a template's copy) takes the values, not the owner or the lifecycle state.
     Component(const Component& other) : enabled(other.enabled) {}
@@ -43,7 +43,7 @@ public:
     // leaves its overlaps.
     bool enabled = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -51,7 +51,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other) {}
 
@@ -76,10 +76,11 @@ public:
     float DeltaTime() const;
     float FixedDeltaTime() const;
 
-private:
+  private:
     friend class Scene;
     bool awoken_ = false;
     bool started_ = false;
+    bool onEnableSent_ = false;  // heard OnEnable and no OnDisable since
 };
 
 // Gives a component class its type name and copy operation.
@@ -87,7 +88,7 @@ private:
 // kTypeName = "GameManager"; ... };
 template <class Derived, class Base = Behaviour>
 class ComponentOf : public Base {
-public:
+  public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -1,7 +1,6 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
@@ -17,16 +16,16 @@ constexpr double kTimeEpsilon = 1e-9;
 
 // Re-points references that lead into a copied tree at the matching copies.
 class ReferenceRemapper : public Fields {
-public:
+  public:
     explicit ReferenceRemapper(const std::unordered_map<const void*, const void*>& copies)
         : copies_(copies) {}
 
-protected:
+  protected:
     void Field(const FieldInfo& field) override {
         std::visit([this](auto&& value) { Remap(value); }, field.value);
     }
 
-private:
+  private:
     template <class T>
     void Remap(T&&) {}
     void Remap(ObjectRef* ref) { *ref = Mapped(ref->get()); }
@@ -63,14 +62,17 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
       physics_(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {
-    for (Behaviour* behaviour : behaviours_) {
-        if (behaviour->awoken_ && behaviour->enabled && behaviour->gameObject().activeInHierarchy()) {
+    // By index: a reaction may still add objects.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->onEnableSent_) {
+            behaviour->onEnableSent_ = false;
             behaviour->OnDisable();
         }
     }
-    for (Behaviour* behaviour : behaviours_) {
-        if (behaviour->awoken_) {
-            behaviour->OnDestroy();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (behaviours_[i]->awoken_) {
+            behaviours_[i]->OnDestroy();
         }
     }
     for (auto& entry : routines_) {
@@ -134,15 +136,24 @@ void Scene::OnComponentAttached(GameObject& object, Component& component) {
     if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
         behaviour->awoken_ = true;
         behaviour->Awake();
-        if (behaviour->enabled && object.activeInHierarchy()) {
-            behaviour->OnEnable();
-        }
+        Enable(*behaviour);
     }
 }
 
 void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
     if (object.live_ && alive_ && !object.destroyed_) {
         Activate(object, nowActive);
+    }
+}
+
+// OnEnable once per activation: a behaviour added or reached twice while its object comes to
+// life (by a reaction that adds objects or components) hears it once, and OnDisable only follows
+// an OnEnable.
+void Scene::Enable(Behaviour& behaviour) {
+    if (behaviour.enabled && !behaviour.onEnableSent_ &&
+        behaviour.gameObject().activeInHierarchy()) {
+        behaviour.onEnableSent_ = true;
+        behaviour.OnEnable();
     }
 }
 
@@ -158,12 +169,11 @@ void Scene::Activate(GameObject& object, bool nowActive) {
                 behaviour->awoken_ = true;
                 behaviour->Awake();
             }
-            if (behaviour->enabled && object.activeInHierarchy()) {
-                behaviour->OnEnable();
-            }
+            Enable(*behaviour);
         } else if (behaviour->awoken_) {
             StopRoutines(*behaviour);
-            if (behaviour->enabled) {
+            if (behaviour->onEnableSent_) {
+                behaviour->onEnableSent_ = false;
                 behaviour->OnDisable();
             }
         }
@@ -242,7 +252,8 @@ GameObject* Scene::Find(std::string_view path) const {
     const std::string_view rest =
         rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view{};
     for (const auto& object : inTemplates ? templates_ : objects_) {
-        if (object->transform.parent() == nullptr && !object->destroyed_ && object->name == rootName) {
+        if (object->transform.parent() == nullptr && !object->destroyed_ &&
+            object->name == rootName) {
             return rest.empty() ? object.get() : object->FindChild(rest);
         }
     }
@@ -283,7 +294,9 @@ void Scene::RunFrame(double deltaSeconds) {
         FixedStep();
     }
     if (steps == kMaxStepsPerFrame) {
-        stepAccumulator_ = std::fmod(stepAccumulator_, kFixedStep);
+        // The rest is dropped. (A remainder taken with fmod can be a hair under a whole step
+        // and would run one more step in the next frame.)
+        stepAccumulator_ = 0;
     }
     UpdateBehaviours();
     ResumeDueRoutines();
@@ -522,16 +535,21 @@ void Scene::Remove(GameObject& object) {
     if (object.activeInHierarchy()) {
         object.SetActive(false);
     }
+    // Marked before the children are ended: they stay under their removed parent instead of
+    // being let go, which would show them (OnEnable) after their OnDestroy.
+    object.destroyed_ = true;
     const std::vector<GameObject*> children = object.transform.children();
     for (GameObject* child : children) {
         Remove(*child);
     }
     for (const auto& component : object.components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->awoken_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour && behaviour->awoken_) {
             StopRoutines(*behaviour);
             behaviour->OnDestroy();
         }
-        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->key_ != 0) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get());
+            collider && collider->key_ != 0) {
             physics_->RemoveCollider(collider->key_);
             removedColliderKeys_.push_back(collider->key_);
         }
@@ -541,7 +559,6 @@ void Scene::Remove(GameObject& object) {
         object.transform.SetParent(nullptr, true);
     }
     ObjectSlots().Remove(object.slot_);
-    object.destroyed_ = true;
 }
 
 }  // namespace depot

@@ -24,8 +24,8 @@ class RigidBody;
 class PhysicsWorld;
 
 class Scene {
-public:
-    static constexpr double kFixedStep = 0.02;    // seconds of one physics step
+  public:
+    static constexpr double kFixedStep = 0.02;   // seconds of one physics step
     static constexpr int kMaxStepsPerFrame = 8;  // a slower frame drops the rest
 
     Scene(Engine& engine, std::string name, int buildIndex);
@@ -78,7 +78,7 @@ public:
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnComponentAttached(GameObject& object, Component& component);
 
-private:
+  private:
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
@@ -99,6 +99,7 @@ private:
                   std::unordered_map<const void*, const void*>& copies,
                   std::vector<GameObject*>& made);
     void Activate(GameObject& object, bool nowActive);
+    void Enable(Behaviour& behaviour);
     void Remove(GameObject& object);
     void Resume(RoutineEntry& entry);
     void FinishRoutine(RoutineEntry& entry);
@@ -116,14 +117,14 @@ private:
     int buildIndex_;
     bool alive_ = false;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, scene order
-    std::vector<std::unique_ptr<GameObject>> templates_;  // kept aside for copying
-    std::vector<Behaviour*> behaviours_;                  // of live objects, scene order
+    std::vector<std::unique_ptr<GameObject>> objects_;     // live objects, scene order
+    std::vector<std::unique_ptr<GameObject>> templates_;   // kept aside for copying
+    std::vector<Behaviour*> behaviours_;                   // of live objects, scene order
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
     std::vector<PendingRemoval> removals_;
 
     std::unique_ptr<PhysicsWorld> physics_;
-    std::vector<Collider*> colliders_;                 // of live objects, scene order
+    std::vector<Collider*> colliders_;  // of live objects, scene order
     std::vector<RigidBody*> rigidBodies_;
     std::unordered_map<std::uint32_t, Collider*> colliderByKey_;
     std::vector<std::uint32_t> removedColliderKeys_;

@@ -1,0 +1,259 @@
+// Scene objects: handles that turn null on removal, removal of whole subtrees, copies of
+// templates with their references re-pointed, and lookups.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/scene/Scene.h"
+#include "support/SceneFixture.h"
+
+namespace depot::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A behaviour that holds every kind of reference a scene can set.
+class Linker : public ComponentOf<Linker> {
+  public:
+    static constexpr std::string_view kTypeName = "Linker";
+
+    ObjectRef body;
+    Ref<Probe> bodyProbe;
+    Ref<Linker> self;
+    ObjectRef outside;
+    std::vector<ObjectRef> parts;
+    std::vector<Ref<Probe>> probes;
+    int price = 0;
+
+    void describe(Fields& f) override {
+        f.scene("body", body);
+        f.scene("bodyProbe", bodyProbe);
+        f.scene("self", self);
+        f.scene("outside", outside);
+        f.scene("parts", parts);
+        f.scene("probes", probes);
+        f.scene("price", price);
+    }
+};
+
+class Objects : public SceneFixture {
+  protected:
+    Probe& MakeProbe(const std::string& name, GameObject* parent = nullptr) {
+        auto& probe = ObjectWith<Probe>(name, glm::vec3{0.0f}, parent);
+        probe.label = name;
+        probe.log = &log;
+        return probe;
+    }
+
+    CallLog log;
+};
+
+struct DelayCase {
+    double delaySeconds;
+    int framesUntilRemoved;  // of 1/60 s after the call
+};
+
+class DestroyDelay : public Objects, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(DestroyDelay, handlesTurnNullWhenTheRemovalIsDue) {
+    Probe& probe = MakeProbe("Box");
+    Step();
+    const ObjectRef object = &probe.gameObject();
+    const Ref<Probe> component = &probe;
+
+    scene().Destroy(probe.gameObject(), GetParam().delaySeconds);
+    EXPECT_TRUE(object) << "nothing happens before the end of a frame";
+    for (int frame = 1; frame < GetParam().framesUntilRemoved; ++frame) {
+        Step();
+        ASSERT_TRUE(object) << "still there after frame " << frame;
+        ASSERT_TRUE(component);
+    }
+    Step();
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(scene().Find("Box"), nullptr);
+    EXPECT_EQ(scene().FindObjectOfType<Probe>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DestroyDelay,
+                         ::testing::Values(DelayCase{0.0, 1}, DelayCase{-1.0, 1}, DelayCase{0.1, 6},
+                                           DelayCase{0.5, 30}));
+
+TEST_F(Objects, destroyInsideAFrameRemovesAtTheEndOfThatFrame) {
+    Probe& probe = MakeProbe("Box");
+    probe.react = [this](Probe& self, std::string_view call) {
+        if (call == "Update") {
+            scene().Destroy(self.gameObject());
+        }
+    };
+    const ObjectRef object = &probe.gameObject();
+    Step();
+    EXPECT_FALSE(object);
+}
+
+TEST_F(Objects, destroyingAParentEndsItsChildrenForGood) {
+    Probe& parent = MakeProbe("Parent");
+    Probe& child = MakeProbe("Child", &parent.gameObject());
+    Probe& hidden = MakeProbe("HiddenChild", &parent.gameObject());
+    hidden.gameObject().SetActive(false);
+    Step();
+    const ObjectRef childRef = &child.gameObject();
+    const Ref<Probe> hiddenRef = &hidden;
+    log.clear();
+
+    scene().Destroy(parent.gameObject());
+    Step();
+    EXPECT_THAT(Transitions(log), ElementsAre("Parent.OnDisable", "Child.OnDisable",
+                                              "Child.OnDestroy", "Parent.OnDestroy"))
+        << "a removed child must not come back to life; the hidden child never woke";
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(hiddenRef);
+    EXPECT_THAT(scene().Roots(), IsEmpty());
+
+    log.clear();
+    Step(3);
+    EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(Objects, destroyingAChildLeavesTheParentsOtherChildrenInOrder) {
+    GameObject& stack = Object("Stack");
+    GameObject& first = Object("First", {}, &stack);
+    GameObject& second = Object("Second", {}, &stack);
+    GameObject& third = Object("Third", {}, &stack);
+    Step();
+
+    scene().Destroy(second);
+    scene().Destroy(second);  // twice is harmless
+    Step();
+    EXPECT_THAT(stack.transform.children(), ElementsAre(&first, &third));
+}
+
+TEST_F(Objects, instantiateCopiesTheTreeAndRepointsReferencesIntoTheCopy) {
+    GameObject& outside = Object("Depot");
+    GameObject& car = scene().CreateTemplate("Car");
+    car.tag = "Car";
+    GameObject& body = scene().CreateTemplate("Body", &car);
+    body.transform.localPosition = {0.0f, 1.0f, 0.0f};
+    GameObject& light = scene().CreateTemplate("Light", &body);
+    light.SetActive(false);
+    auto& bodyProbe = body.AddComponent<Probe>();
+    bodyProbe.label = "Body";
+    bodyProbe.log = &log;
+    auto& linker = car.AddComponent<Linker>();
+    linker.body = &body;
+    linker.bodyProbe = &bodyProbe;
+    linker.self = &linker;
+    linker.outside = &outside;
+    linker.parts = {&body, &light, &outside};
+    linker.probes = {&bodyProbe};
+    linker.price = 40;
+    Load();
+    EXPECT_THAT(log, IsEmpty()) << "a template never comes to life";
+
+    GameObject& copy = scene().Instantiate(car, {5.0f, 0.0f, 2.0f}, EulerDegrees({0, 90, 0}));
+    EXPECT_THAT(log, ElementsAre("Body.Awake", "Body.OnEnable")) << "a copy comes to life at once";
+    EXPECT_EQ(copy.Path(), "Car");
+    EXPECT_EQ(car.Path(), "templates/Car");
+    EXPECT_EQ(copy.tag, "Car");
+    GameObject* copiedBody = copy.FindChild("Body");
+    GameObject* copiedLight = copy.FindChild("Body/Light");
+    ASSERT_NE(copiedBody, nullptr);
+    ASSERT_NE(copiedLight, nullptr);
+    EXPECT_FALSE(copiedLight->activeSelf());
+    EXPECT_NEAR(glm::distance(copiedBody->transform.position(), glm::vec3{5.0f, 1.0f, 2.0f}), 0,
+                1e-5f);
+
+    auto* copiedLinker = copy.GetComponent<Linker>();
+    ASSERT_NE(copiedLinker, nullptr);
+    EXPECT_NE(copiedLinker, &linker);
+    EXPECT_EQ(copiedLinker->price, 40);
+    EXPECT_EQ(copiedLinker->body.get(), copiedBody);
+    EXPECT_EQ(copiedLinker->bodyProbe.get(), copiedBody->GetComponent<Probe>());
+    EXPECT_EQ(copiedLinker->self.get(), copiedLinker);
+    EXPECT_EQ(copiedLinker->outside.get(), &outside) << "references out of the tree stay";
+    EXPECT_THAT(copiedLinker->parts,
+                ElementsAre(ObjectRef(copiedBody), ObjectRef(copiedLight), ObjectRef(&outside)));
+    ASSERT_EQ(copiedLinker->probes.size(), 1u);
+    EXPECT_EQ(copiedLinker->probes[0].get(), copiedBody->GetComponent<Probe>());
+    EXPECT_EQ(copiedBody->GetComponent<Probe>()->label, "Body");
+
+    EXPECT_EQ(linker.body.get(), &body) << "the template keeps its own references";
+    EXPECT_EQ(linker.self.get(), &linker);
+}
+
+TEST_F(Objects, instantiateUnderAParentPlacesTheCopyAtTheWorldPose) {
+    GameObject& holder = Object("Holder", {10.0f, 0.0f, 0.0f});
+    holder.transform.SetEulerAngles({0, 90, 0});
+    GameObject& package = scene().CreateTemplate("Package");
+    Step();
+
+    GameObject& copy =
+        scene().Instantiate(package, {10.0f, 2.0f, 0.0f}, glm::quat{1, 0, 0, 0}, &holder);
+    EXPECT_EQ(copy.transform.parent(), &holder);
+    EXPECT_EQ(holder.transform.GetChild(0), &copy);
+    EXPECT_NEAR(glm::distance(copy.transform.position(), glm::vec3{10.0f, 2.0f, 0.0f}), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(copy.transform.localPosition, glm::vec3{0.0f, 2.0f, 0.0f}), 0, 1e-5f);
+}
+
+TEST_F(Objects, instantiateUnderAHiddenParentWakesTheCopyWhenShown) {
+    GameObject& panel = Object("Panel");
+    panel.SetActive(false);
+    GameObject& row = scene().CreateTemplate("Row");
+    auto& probe = row.AddComponent<Probe>();
+    probe.label = "Row";
+    probe.log = &log;
+    Step();
+
+    scene().Instantiate(row, {}, glm::quat{1, 0, 0, 0}, &panel);
+    EXPECT_THAT(log, IsEmpty());
+    panel.SetActive(true);
+    EXPECT_THAT(log, ElementsAre("Row.Awake", "Row.OnEnable"));
+}
+
+TEST_F(Objects, findObjectOfTypeTakesTheFirstLiveOneHiddenOrNot) {
+    GameObject& manager = scene().CreateTemplate("Template");
+    manager.AddComponent<Linker>();
+    GameObject& hidden = Object("Hidden");
+    hidden.SetActive(false);
+    auto& first = hidden.AddComponent<Linker>();
+    auto& second = ObjectWith<Linker>("Shown");
+    Step();
+
+    EXPECT_EQ(scene().FindObjectOfType<Linker>(), &first);
+    EXPECT_THAT(scene().FindObjectsOfType<Linker>(), ElementsAre(&first, &second));
+    EXPECT_EQ(scene().FindObjectOfType<Collider>(), nullptr);
+}
+
+TEST_F(Objects, findReachesLiveObjectsAndTemplatesByPath) {
+    GameObject& depot = Object("Depot");
+    GameObject& port = Object("Port 1", {}, &depot);
+    GameObject& stop = Object("Stop", {}, &port);
+    GameObject& car = scene().CreateTemplate("Car");
+    GameObject& wheel = scene().CreateTemplate("Wheel", &car);
+
+    EXPECT_EQ(scene().Find("Depot/Port 1/Stop"), &stop);
+    EXPECT_EQ(stop.Path(), "Depot/Port 1/Stop");
+    EXPECT_EQ(scene().Find("templates/Car/Wheel"), &wheel);
+    EXPECT_EQ(wheel.Path(), "templates/Car/Wheel");
+    EXPECT_EQ(scene().Find("Car"), nullptr);
+    EXPECT_EQ(scene().Find("Depot/Port 2"), nullptr);
+    EXPECT_EQ(scene().Find("Depot/Port 1/Stop/Deeper"), nullptr);
+    EXPECT_EQ(scene().Find(""), nullptr);
+}
+
+TEST_F(Objects, handlesOfARemovedObjectStayNullWhenItsSlotIsReused) {
+    GameObject& first = Object("First");
+    Step();
+    const ObjectRef stale = &first;
+    scene().Destroy(first);
+    Step(2);  // the removed object is freed after the next physics step
+    for (int i = 0; i < 4; ++i) {
+        Object("Newer " + std::to_string(i));
+    }
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(stale.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace depot::testing
