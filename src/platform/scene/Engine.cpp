@@ -5,7 +5,9 @@
 namespace depot {
 
 Engine::Engine(Store store, DeviceClock clock, std::uint64_t seed)
-    : store_(std::move(store)), clock_(std::move(clock)), random_(seed) {}
+    : store_(std::move(store)), clock_(std::move(clock)), random_(seed) {
+    adServices_.SetPauseHook([this](bool paused) { SetPaused(paused); });
+}
 
 Engine::~Engine() { scene_.reset(); }
 
@@ -21,6 +23,7 @@ void Engine::LoadScene(int buildIndex) { requestedScene_ = buildIndex; }
 bool Engine::RunFrame(double deltaSeconds) {
     input_.BeginFrame();
     clock_.Advance(deltaSeconds);
+    adServices_.Advance(deltaSeconds);  // ad callbacks arrive between frames
     if (scene_) {
         scene_->RunFrame(deltaSeconds);
     }

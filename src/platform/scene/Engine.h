@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/Random.h"
+#include "platform/ads/AdServices.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
@@ -35,6 +36,7 @@ public:
     DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    AdServices& ads() { return adServices_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
     // Opens a scene now, replacing the active one (the program's first scene, tests).
@@ -61,6 +63,7 @@ private:
     DeviceClock clock_;
     Random random_;
     Input input_;
+    AdServices adServices_;
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;

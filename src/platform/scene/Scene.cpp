@@ -291,7 +291,9 @@ void Scene::RunFrame(double deltaSeconds) {
     while (stepAccumulator_ + kTimeEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
         stepAccumulator_ -= kFixedStep;
         ++steps;
+        inFixedStep_ = true;
         FixedStep();
+        inFixedStep_ = false;
     }
     if (steps == kMaxStepsPerFrame) {
         // The rest is dropped. (A remainder taken with fmod can be a hair under a whole step

@@ -68,7 +68,8 @@ class Scene {
     void SendApplicationPause(bool paused);
 
     double time() const { return time_; }
-    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    // Seconds of the current frame; inside a fixed step, the step's length.
+    float deltaTime() const { return static_cast<float>(inFixedStep_ ? kFixedStep : deltaTime_); }
     long frameCount() const { return frameCount_; }
     PhysicsWorld& physics() const { return *physics_; }
 
@@ -133,6 +134,7 @@ class Scene {
 
     double time_ = 0;
     double deltaTime_ = 0;
+    bool inFixedStep_ = false;
     double stepAccumulator_ = 0;
     long frameCount_ = 0;
 };
