@@ -1,0 +1,17 @@
+#include "app/AssetSceneSource.h"
+
+#include "platform/Log.h"
+
+namespace depot {
+
+std::unique_ptr<Scene> AssetSceneSource::Open(Engine& engine, int buildIndex) {
+    Result<std::unique_ptr<Scene>> scene = loader_.Load(engine, buildIndex);
+    if (!scene) {
+        Log::Error("Scene {} cannot be opened: {}", buildIndex, scene.error().ToText());
+        return nullptr;
+    }
+    Log::Info("Opened scene {} \"{}\"", buildIndex, (*scene)->name());
+    return std::move(*scene);
+}
+
+}  // namespace depot

@@ -1,0 +1,164 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace depot {
+
+namespace {
+
+// More frames than this would run for days; it also keeps the frame count within range.
+constexpr double kMostHeadlessFrames = 1e10;
+
+std::string CheckTime(const std::string& text) {
+    return LocalDateTime::Parse(text) ? "" : "expected a time as \"YYYY-MM-DD HH:MM:SS\"";
+}
+
+std::string CheckPositiveSeconds(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double seconds = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(seconds) && seconds > 0) {
+            return "";
+        }
+    } catch (const std::logic_error&) {
+        // not a number: reported below
+    }
+    return "expected a number of seconds greater than 0";
+}
+
+// Digits only, within 64 bits (CLI11 itself would take "-4" or wrap an overlong number).
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || problem != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+std::string CheckSeed(const std::string& text) {
+    return ParseSeed(text) ? "" : "expected a whole number from 0 to 18446744073709551615";
+}
+
+std::string CheckFrameCount(const std::string& text) {
+    int frames = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, frames);
+    if (!text.empty() && problem == std::errc() && stop == end && frames > 0) {
+        return "";
+    }
+    return "expected a whole number of frames from 1 to 2147483647";
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err) {
+    Options options;
+    std::string saveDir;
+    std::string assets;
+    std::string now;
+    std::string dumpState;
+    std::string screenshot;
+    std::string seed;
+
+    CLI::App app{
+        "Parcel Depot: run a parcel depot. Without --headless the game opens its window and "
+        "plays from the save in your data folder.",
+        "parcel-depot"};
+    auto* headless = app.add_flag(
+        "--headless", options.headless,
+        "Run without a window, as fast as possible, for the game time given by --seconds");
+    auto* seconds = app.add_option("--seconds", options.seconds,
+                                   "How many seconds of game time a headless run lasts")
+                        ->check(CheckPositiveSeconds)
+                        ->type_name("SECONDS");
+    auto* frameTime = app.add_option("--frame-time", options.frameTime,
+                                     "Game seconds of one frame of a headless run (default 1/60)")
+                          ->check(CheckPositiveSeconds)
+                          ->type_name("SECONDS");
+    auto* saveDirOption =
+        app.add_option(
+               "--save-dir", saveDir,
+               "Folder of the save file and the log; made if missing (default: your data folder)")
+            ->type_name("DIR");
+    auto* assetsOption =
+        app.add_option("--assets", assets,
+                       "Folder of the scene and prefab files (default: the source tree's)")
+            ->type_name("DIR");
+    auto* seedOption =
+        app.add_option("--seed", seed,
+                       "Seed of the game's random numbers, so a run can be repeated (default 1)")
+            ->check(CheckSeed)
+            ->type_name("N");
+    auto* nowOption =
+        app.add_option("--now", now,
+                       "Device time a headless run starts at, as \"YYYY-MM-DD HH:MM:SS\" "
+                       "(default: the time now)")
+            ->check(CheckTime)
+            ->type_name("TIME");
+    auto* dumpOption = app.add_option("--dump-state", dumpState,
+                                      "Write the game's state as JSON to this file after the run")
+                           ->type_name("FILE");
+    auto* screenshotOption = app.add_option("--screenshot", screenshot,
+                                            "Save a PNG picture of the window after the last frame")
+                                 ->type_name("FILE");
+    auto* framesOption = app.add_option("--frames", options.frames,
+                                        "Draw this many frames in the window, then leave")
+                             ->check(CheckFrameCount)
+                             ->type_name("N");
+    auto* statsOption =
+        app.add_flag("--stats", options.stats, "Show frame times and object counts in the window");
+    seconds->needs(headless);
+    frameTime->needs(headless);
+    nowOption->needs(headless);
+    dumpOption->needs(headless);
+    for (CLI::Option* windowOnly : {screenshotOption, framesOption, statsOption}) {
+        windowOnly->excludes(headless);
+    }
+
+    const auto usageError = [&](const std::string& problem) {
+        err << "parcel-depot: " << problem << "\n\n" << app.help();
+        return ParsedCommandLine{std::nullopt, kExitFailure};
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return ParsedCommandLine{std::nullopt, kExitSuccess};
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
+    }
+    if (options.headless && seconds->count() == 0) {
+        return usageError("--headless needs --seconds");
+    }
+    if (options.headless && options.seconds / options.frameTime > kMostHeadlessFrames) {
+        return usageError("--seconds over --frame-time makes too many frames");
+    }
+    if (saveDirOption->count() > 0) {
+        options.saveDir = saveDir;
+    }
+    if (assetsOption->count() > 0) {
+        options.assets = assets;
+    }
+    if (seedOption->count() > 0) {
+        options.seed = ParseSeed(seed).value();
+    }
+    if (nowOption->count() > 0) {
+        options.now = LocalDateTime::Parse(now);
+    }
+    if (dumpOption->count() > 0) {
+        options.dumpState = dumpState;
+    }
+    if (screenshotOption->count() > 0) {
+        options.screenshot = screenshot;
+    }
+    return ParsedCommandLine{options, kExitSuccess};
+}
+
+}  // namespace depot

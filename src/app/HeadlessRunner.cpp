@@ -1,0 +1,84 @@
+#include "app/HeadlessRunner.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "app/Startup.h"
+#include "platform/loader/ComponentTypes.h"
+#include "platform/loader/StateDump.h"
+
+namespace depot {
+
+namespace {
+
+// How far seconds / frameTime may lie from a whole number and still be that number.
+constexpr double kFrameRatioTolerance = 1e-9;
+
+// The engine's state plus what the game adds at the top level.
+nlohmann::ordered_json DumpGameState(Engine& engine) {
+    return DumpState(engine);
+}
+
+bool WriteDump(const nlohmann::ordered_json& state, const std::filesystem::path& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << state.dump(2) << '\n';
+    file.close();
+    return !file.fail();
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    if (!engine) {
+        return kExitFailure;
+    }
+    return RunHeadlessFrames(*engine, options, nullptr, out, err);
+}
+
+int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* driver,
+                      std::ostream& out, std::ostream& err) {
+    const long long frames = HeadlessFrameCount(options.seconds, options.frameTime);
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (long long frame = 0; frame < frames; ++frame) {
+        if (driver && !driver->BeforeFrame(engine)) {
+            err << fmt::format("Frame {}: the input could not be fed; see the log\n", frame + 1);
+            return kExitFailure;
+        }
+        if (!engine.RunFrame(options.frameTime)) {
+            err << fmt::format("Frame {}: the scene it asked for cannot be opened; see the log\n",
+                               frame + 1);
+            return kExitFailure;
+        }
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    engine.Quit();
+
+    if (options.dumpState) {
+        if (!WriteDump(DumpGameState(engine), *options.dumpState)) {
+            err << "Cannot write the state dump to " << options.dumpState->string() << '\n';
+            return kExitFailure;
+        }
+    }
+    const std::string summary =
+        fmt::format("Ran {:.3f} s of game time in {} frames ({:.3f} s of wall time)",
+                    static_cast<double>(frames) * options.frameTime, frames, wall.count());
+    out << summary << '\n';
+    return kExitSuccess;
+}
+
+long long HeadlessFrameCount(double seconds, double frameTime) {
+    const double ratio = seconds / frameTime;
+    const double whole = std::round(ratio);
+    if (std::abs(ratio - whole) <= kFrameRatioTolerance * std::max(1.0, ratio)) {
+        return static_cast<long long>(whole);
+    }
+    return static_cast<long long>(std::ceil(ratio));
+}
+
+}  // namespace depot

@@ -1,0 +1,85 @@
+#include "app/Startup.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/AssetSceneSource.h"
+#include "game/GameTypes.h"
+#include "platform/Log.h"
+#include "platform/loader/SceneLoader.h"
+#include "platform/store/Store.h"
+#include "platform/time/DeviceClock.h"
+
+namespace depot {
+
+namespace {
+
+// Loads every scene of the build once, so that a broken one stops the program before anything
+// runs. The scenes are thrown away unopened, in an engine of their own. Returns how many scenes
+// the build lists, or nothing after telling `err` the first problem.
+std::optional<int> CheckEveryScene(const SceneLoader& loader, std::ostream& err) {
+    Result<std::vector<std::string>> scenes = loader.BuildList();
+    if (!scenes) {
+        err << scenes.error().ToText() << '\n';
+        return std::nullopt;
+    }
+    Engine scratch(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1);
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+        Result<std::unique_ptr<Scene>> scene = loader.Load(scratch, static_cast<int>(i));
+        if (!scene) {
+            err << scene.error().ToText() << '\n';
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(scenes->size());
+}
+
+}  // namespace
+
+void RegisterProgramTypes(ComponentTypes& types) {
+    RegisterPlatformTypes(types);
+    RegisterGameTypes(types);
+}
+
+std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes& types,
+                                    std::ostream& err) {
+    const std::filesystem::path& saveDir = options.saveDir.value();
+    std::error_code madeError;
+    std::filesystem::create_directories(saveDir, madeError);
+    if (madeError) {
+        err << "Cannot make the save folder " << saveDir.string() << ": " << madeError.message()
+            << '\n';
+        return nullptr;
+    }
+    Log::OpenFile(saveDir);
+
+    SceneLoader loader(options.assets.value_or(DEPOT_SOURCE_ASSETS), types);
+    const std::optional<int> sceneCount = CheckEveryScene(loader, err);
+    if (!sceneCount) {
+        return nullptr;
+    }
+
+    Store store = Store::OpenFile(saveDir);
+    if (std::optional<std::string> notice = store.TakeStartupNotice()) {
+        Log::Error("{}", *notice);
+        err << *notice << '\n';
+    }
+    DeviceClock clock = options.headless
+                            ? DeviceClock::Virtual(options.now.value_or(DeviceClock::Real().Now()))
+                            : DeviceClock::Real();
+    auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed);
+
+    auto source = std::make_unique<AssetSceneSource>(loader, *sceneCount);
+    std::unique_ptr<Scene> start = source->Open(*engine, 0);
+    if (!start) {
+        err << "The start scene cannot be opened; see the log\n";
+        return nullptr;
+    }
+    engine->SetSceneSource(std::move(source));
+    engine->OpenScene(std::move(start));
+    return engine;
+}
+
+}  // namespace depot

@@ -1,0 +1,111 @@
+// Tests of the command line: every option is documented, good arguments fill the options, bad
+// ones print the usage to the error stream and end with status 2.
+#include "app/CommandLine.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace depot {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Parsed {
+    ParsedCommandLine result;
+    std::string out;
+    std::string err;
+};
+
+Parsed Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "parcel-depot");
+    std::ostringstream out;
+    std::ostringstream err;
+    ParsedCommandLine result =
+        ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    return Parsed{std::move(result), out.str(), err.str()};
+}
+
+TEST(CommandLine, helpDescribesEveryOption) {
+    const Parsed parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.result.options);
+    EXPECT_EQ(parsed.result.exitStatus, kExitSuccess);
+    EXPECT_TRUE(parsed.err.empty());
+    for (const char* option :
+         {"--headless", "--seconds", "--save-dir", "--assets", "--seed", "--now", "--dump-state",
+          "--frame-time", "--screenshot", "--frames", "--stats", "--help"}) {
+        EXPECT_THAT(parsed.out, HasSubstr(option));
+    }
+}
+
+TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
+    const Parsed parsed =
+        Parse({"--headless", "--seconds", "90", "--save-dir", "/tmp/save", "--assets", "/tmp/a",
+               "--seed", "18446744073709551615", "--now", "2024-02-29 23:59:59", "--dump-state",
+               "/tmp/state.json", "--frame-time", "0.02"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    const Options& options = *parsed.result.options;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.seconds, 90);
+    EXPECT_EQ(options.frameTime, 0.02);
+    EXPECT_EQ(options.saveDir, std::filesystem::path("/tmp/save"));
+    EXPECT_EQ(options.assets, std::filesystem::path("/tmp/a"));
+    EXPECT_EQ(options.seed, 18446744073709551615u);
+    EXPECT_EQ(options.now, LocalDateTime::Parse("2024-02-29 23:59:59"));
+    EXPECT_EQ(options.dumpState, std::filesystem::path("/tmp/state.json"));
+}
+
+TEST(CommandLine, leavesDefaultsForAWindowedRun) {
+    const Parsed parsed = Parse({"--screenshot", "shot.png", "--frames", "3", "--stats"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    const Options& options = *parsed.result.options;
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.frameTime, 1.0 / 60.0);
+    EXPECT_EQ(options.seed, 1u);
+    EXPECT_FALSE(options.saveDir);
+    EXPECT_FALSE(options.now);
+    EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(options.frames, 3);
+    EXPECT_TRUE(options.stats);
+}
+
+TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--headless"}, "--headless needs --seconds"},
+        {{"--headless", "--seconds", "0"}, "--seconds"},
+        {{"--headless", "--seconds", "-3"}, "--seconds"},
+        {{"--headless", "--seconds", "inf"}, "--seconds"},
+        {{"--headless", "--seconds", "ten"}, "--seconds"},
+        {{"--headless", "--seconds", "5", "--frame-time", "0"}, "--frame-time"},
+        {{"--headless", "--seconds", "1e12"}, "too many frames"},
+        {{"--headless", "--seconds", "5", "--now", "2024-02-30 10:00:00"}, "--now"},
+        {{"--headless", "--seconds", "5", "--now", "tomorrow"}, "--now"},
+        {{"--headless", "--seconds", "5", "--seed", "-1"}, "--seed"},
+        {{"--headless", "--seconds", "5", "--seed", "18446744073709551616"}, "--seed"},
+        {{"--seconds", "5"}, "--headless"},
+        {{"--dump-state", "x.json"}, "--headless"},
+        {{"--headless", "--seconds", "5", "--screenshot", "x.png"}, "--screenshot"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "3.5"}, "--frames"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.problem);
+        const Parsed parsed = Parse(bad.args);
+        EXPECT_FALSE(parsed.result.options);
+        EXPECT_EQ(parsed.result.exitStatus, kExitFailure);
+        EXPECT_THAT(parsed.err, HasSubstr(bad.problem));
+        EXPECT_THAT(parsed.err, HasSubstr("Usage: parcel-depot"));
+        EXPECT_TRUE(parsed.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace depot

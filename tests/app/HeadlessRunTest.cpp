@@ -1,0 +1,92 @@
+// End-to-end tests of the headless program on the real scene files: a run writes its save and
+// a state dump; a scene file with one broken field stops the program before it runs, naming
+// the file and the place.
+#include "app/HeadlessRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/loader/ScratchFolder.h"
+
+namespace depot::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+Options HeadlessOptions(const ScratchFolder& folder) {
+    Options options;
+    options.headless = true;
+    options.seconds = 5;
+    options.saveDir = folder.Path() / "save";
+    options.now = LocalDateTime::Parse("2024-03-01 09:00:00");
+    options.dumpState = folder.Path() / "state.json";
+    return options;
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+TEST(HeadlessRun, runsTheRealScenesAndWritesTheSaveAndTheStateDump) {
+    ScratchFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(HeadlessOptions(folder), out, err), kExitSuccess) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("Ran 5.000 s of game time in 300 frames"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "save" / "save.db"));
+
+    const nlohmann::json state = ReadJson(folder.Path() / "state.json");
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["deviceTime"], "2024-03-01 09:00:05");
+    EXPECT_TRUE(state["objects"].is_array());
+    EXPECT_FALSE(state["objects"].empty());
+}
+
+TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
+    ScratchFolder folder;
+    const std::filesystem::path assets = folder.Path() / "assets";
+    std::filesystem::copy(DEPOT_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+
+    // Break the camera's field of view in level 1, wherever the camera sits in the file.
+    const std::filesystem::path levelFile = assets / "scenes/level1.json";
+    nlohmann::json level = ReadJson(levelFile);
+    std::string pointer;
+    for (std::size_t i = 0; i < level["objects"].size() && pointer.empty(); ++i) {
+        nlohmann::json& components = level["objects"][i]["components"];
+        for (std::size_t j = 0; j < components.size(); ++j) {
+            if (components[j]["type"] == "Camera") {
+                components[j]["fieldOfView"] = "wide";
+                pointer = "/objects/" + std::to_string(i) + "/components/" + std::to_string(j) +
+                          "/fieldOfView";
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(pointer.empty()) << "level1.json has no camera";
+    std::ofstream(levelFile) << level.dump(2);
+
+    Options options = HeadlessOptions(folder);
+    options.assets = assets;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunHeadless(options, out, err), kExitFailure);
+    EXPECT_THAT(err.str(),
+                HasSubstr("level1.json: " + pointer + ": expected a number, got \"wide\""));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "state.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save" / "save.db"));
+}
+
+TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
+    EXPECT_EQ(HeadlessFrameCount(5, 1.0 / 60.0), 300);
+    EXPECT_EQ(HeadlessFrameCount(1, 0.1), 10);  // 1 / 0.1 is 9.999... in binary
+    EXPECT_EQ(HeadlessFrameCount(1, 0.3), 4);   // a part frame counts as one
+    EXPECT_EQ(HeadlessFrameCount(0.001, 1.0 / 60.0), 1);
+}
+
+}  // namespace
+}  // namespace depot::testing
