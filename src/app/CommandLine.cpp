@@ -55,6 +55,23 @@ std::string CheckFrameCount(const std::string& text) {
     return "expected a whole number of frames from 1 to 2147483647";
 }
 
+std::string CheckFillRate(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double rate = std::stod(text, &used);
+        if (used == text.size() && rate >= 0 && rate <= 1) {
+            return "";
+        }
+    } catch (const std::logic_error&) {
+        // not a number: reported below
+    }
+    return "expected a share from 0 to 1";
+}
+
+std::string CheckOutcome(const std::string& text) {
+    return ParseShowOutcome(text) ? "" : "expected complete, close or fail";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -66,6 +83,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string dumpState;
     std::string screenshot;
     std::string seed;
+    std::string script;
+    std::string adOutcome;
 
     CLI::App app{
         "Parcel Depot: run a parcel depot. Without --headless the game opens its window and "
@@ -114,6 +133,27 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                              ->type_name("N");
     auto* statsOption =
         app.add_flag("--stats", options.stats, "Show frame times and object counts in the window");
+    auto* autoplayOption = app.add_flag("--autoplay", options.autoplay,
+                                        "Headless: let the autopilot play, printing what happens");
+    auto* scriptOption =
+        app.add_option("--script", script,
+                       "Headless: play the input in this file, one command a line: wait SECONDS, "
+                       "joystick H V, finger down|up, goto \"PATH\" (a test aid: puts the courier "
+                       "on that object), tap \"PATH\", ad complete|close|fail|nofill, dump FILE")
+            ->type_name("FILE");
+    app.add_option("--ad-fill", options.adFillRate,
+                   "Share of simulated ad loads that fill, from 0 to 1 (default from settings)")
+        ->check(CheckFillRate)
+        ->type_name("SHARE");
+    auto* adOutcomeOption =
+        app.add_option("--ad-outcome", adOutcome,
+                       "How simulated full-screen ads end: complete, close or fail "
+                       "(default from settings)")
+            ->check(CheckOutcome)
+            ->type_name("END");
+    autoplayOption->needs(headless);
+    scriptOption->needs(headless);
+    autoplayOption->excludes(scriptOption);
     seconds->needs(headless);
     frameTime->needs(headless);
     nowOption->needs(headless);
@@ -157,6 +197,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (screenshotOption->count() > 0) {
         options.screenshot = screenshot;
+    }
+    if (scriptOption->count() > 0) {
+        options.script = script;
+    }
+    if (adOutcomeOption->count() > 0) {
+        options.adOutcome = ParseShowOutcome(adOutcome);
     }
     return ParsedCommandLine{options, kExitSuccess};
 }

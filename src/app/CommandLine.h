@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/ads/AdSimulation.h"
 #include "platform/time/LocalDateTime.h"
 
 namespace depot {
@@ -31,6 +32,10 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     int frames = 0;  // windowed frames to draw before leaving; 0: until the window closes
     bool stats = false;
+    bool autoplay = false;                        // headless: the autopilot plays
+    std::optional<std::filesystem::path> script;  // headless: input played from this file
+    std::optional<double> adFillRate;             // share of simulated ad loads that fill
+    std::optional<ShowOutcome> adOutcome;         // how simulated full-screen ads end
 };
 
 struct ParsedCommandLine {

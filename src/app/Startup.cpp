@@ -8,6 +8,7 @@
 #include "app/AssetSceneSource.h"
 #include "game/GameTypes.h"
 #include "platform/Log.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/store/Store.h"
 #include "platform/time/DeviceClock.h"
@@ -55,10 +56,24 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
     }
     Log::OpenFile(saveDir);
 
-    SceneLoader loader(options.assets.value_or(DEPOT_SOURCE_ASSETS), types);
+    const std::filesystem::path assets = options.assets.value_or(DEPOT_SOURCE_ASSETS);
+    SceneLoader loader(assets, types);
     const std::optional<int> sceneCount = CheckEveryScene(loader, err);
     if (!sceneCount) {
         return nullptr;
+    }
+    AdSettingsResult adSettings = LoadAdSettings(assets / "settings.json");
+    if (!adSettings.settings) {
+        err << adSettings.error << '\n';
+        return nullptr;
+    }
+    AdSimulationPolicy& policy = adSettings.settings->simulation;
+    policy.seed = options.seed;
+    if (options.adFillRate) {
+        policy.fillRate = *options.adFillRate;
+    }
+    if (options.adOutcome) {
+        policy.showOutcome = *options.adOutcome;
     }
 
     Store store = Store::OpenFile(saveDir);
@@ -70,6 +85,7 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
                             ? DeviceClock::Virtual(options.now.value_or(DeviceClock::Real().Now()))
                             : DeviceClock::Real();
     auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed);
+    engine->ads().Configure(*adSettings.settings, saveDir);
 
     auto source = std::make_unique<AssetSceneSource>(loader, *sceneCount);
     std::unique_ptr<Scene> start = source->Open(*engine, 0);

@@ -1,9 +1,23 @@
 #include "game/GameTypes.h"
 
+#include "game/ads/AdsTypes.h"
+#include "game/cars/CarsTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/production/ProductionTypes.h"
+#include "game/progression/ProgressionTypes.h"
+#include "game/unlocks/UnlocksTypes.h"
 
 namespace depot {
 
-void RegisterGameTypes(ComponentTypes& types) { RegisterCoreTypes(types); }
+void RegisterGameTypes(ComponentTypes& types) {
+    RegisterCoreTypes(types);
+    RegisterPlayerTypes(types);
+    RegisterProductionTypes(types);
+    RegisterCarsTypes(types);
+    RegisterProgressionTypes(types);
+    RegisterUnlocksTypes(types);
+    RegisterAdsTypes(types);
+}
 
 }  // namespace depot

@@ -3,14 +3,25 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <algorithm>
+
 namespace depot::Log {
+
+namespace {
+// The log file of the current save folder; opening another one replaces it.
+std::shared_ptr<spdlog::sinks::sink> fileSink;
+}  // namespace
 
 void OpenFile(const std::filesystem::path& saveFolder) {
     auto logger = spdlog::default_logger();
+    if (fileSink) {
+        std::erase(logger->sinks(), fileSink);
+        fileSink.reset();
+    }
     try {
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
+        fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
             (saveFolder / "parcel-depot.log").string(), true);
-        logger->sinks().push_back(file);
+        logger->sinks().push_back(fileSink);
     } catch (const spdlog::spdlog_ex& error) {
         logger->error("Cannot open the log file in {}: {}", saveFolder.string(), error.what());
     }
