@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/Startup.h"
+#include "game/core/GameManager.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/StateDump.h"
 
@@ -18,8 +19,13 @@ namespace {
 constexpr double kFrameRatioTolerance = 1e-9;
 
 // The engine's state plus what the game adds at the top level.
+// The engine's state, and the wallet of the level (null on a scene without one).
 nlohmann::ordered_json DumpGameState(Engine& engine) {
-    return DumpState(engine);
+    nlohmann::ordered_json state = DumpState(engine);
+    const Scene* scene = engine.activeScene();
+    const GameManager* manager = scene ? scene->FindObjectOfType<GameManager>() : nullptr;
+    state["wallet"] = manager ? nlohmann::ordered_json(manager->currentMoney) : nullptr;
+    return state;
 }
 
 bool WriteDump(const nlohmann::ordered_json& state, const std::filesystem::path& path) {
