@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "app/Autopilot.h"
+#include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "game/core/GameManager.h"
 #include "platform/loader/ComponentTypes.h"
@@ -40,11 +42,23 @@ bool WriteDump(const nlohmann::ordered_json& state, const std::filesystem::path&
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     ComponentTypes types;
     RegisterProgramTypes(types);
+    std::unique_ptr<InputDriver> driver;
+    if (options.script) {
+        ScriptRunner::Loaded loaded = ScriptRunner::Load(*options.script, options.frameTime);
+        if (!loaded.runner) {
+            err << loaded.error << '\n';
+            return kExitFailure;
+        }
+        loaded.runner->SetStateDumper(DumpGameState);
+        driver = std::move(loaded.runner);
+    } else if (options.autoplay) {
+        driver = std::make_unique<Autopilot>(out, options.frameTime);
+    }
     std::unique_ptr<Engine> engine = StartEngine(options, types, err);
     if (!engine) {
         return kExitFailure;
     }
-    return RunHeadlessFrames(*engine, options, nullptr, out, err);
+    return RunHeadlessFrames(*engine, options, driver.get(), out, err);
 }
 
 int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* driver,
@@ -53,7 +67,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
     const auto wallStart = std::chrono::steady_clock::now();
     for (long long frame = 0; frame < frames; ++frame) {
         if (driver && !driver->BeforeFrame(engine)) {
-            err << fmt::format("Frame {}: the input could not be fed; see the log\n", frame + 1);
+            err << driver->error() << '\n';
             return kExitFailure;
         }
         if (!engine.RunFrame(options.frameTime)) {

@@ -3,6 +3,8 @@
 // Depends on: scene/Engine.
 #pragma once
 
+#include <string>
+
 #include "platform/scene/Engine.h"
 
 namespace depot {
@@ -15,6 +17,8 @@ class InputDriver {
     virtual bool BeforeFrame(Engine& engine) = 0;
     // True when the driver has nothing more to do (a script after its last line).
     virtual bool Finished() const { return false; }
+    // Why BeforeFrame returned false, naming the file and line where there is one.
+    virtual std::string error() const { return {}; }
 };
 
 }  // namespace depot

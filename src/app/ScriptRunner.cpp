@@ -1,0 +1,458 @@
+// ScriptRunner: reading a script and playing it, line by line, before the frames.
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "game/player/PlayerController.h"
+#include "platform/Log.h"
+#include "platform/loader/StateDump.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace depot {
+
+namespace {
+
+constexpr char kCommentMark = '#';
+constexpr char kQuote = '"';
+constexpr std::string_view kCourierTag = "Player";
+// How far seconds / frameSeconds may lie from a whole number and still be that number.
+constexpr double kFrameRatioTolerance = 1e-9;
+
+// The full-screen services of the simulated SDKs, as they record their calls.
+constexpr std::string_view kFullScreenServices[] = {"mediation.rewarded", "mediation.interstitial",
+                                                    "mediation.appOpen", "direct"};
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+struct Tokens {
+    std::vector<Token> tokens;
+    std::string error;  // empty when the line reads
+};
+
+// Splits a line into words and quoted texts, up to a comment mark outside quotes.
+Tokens Tokenize(std::string_view line) {
+    Tokens result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == kCommentMark) {
+            break;
+        } else if (c == kQuote) {
+            const std::size_t end = line.find(kQuote, i + 1);
+            if (end == std::string_view::npos) {
+                result.error = "unterminated quote";
+                return result;
+            }
+            result.tokens.push_back(Token{std::string(line.substr(i + 1, end - i - 1)), true});
+            i = end + 1;
+        } else {
+            const std::size_t end = line.find_first_of(" \t\r#\"", i);
+            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+            result.tokens.push_back(Token{std::string(line.substr(i, stop - i)), false});
+            i = stop;
+        }
+    }
+    return result;
+}
+
+std::optional<double> ParseNumber(const Token& token) {
+    if (token.quoted) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* first = token.text.data();
+    const char* last = first + token.text.size();
+    const auto [end, errc] = std::from_chars(first, last, value);
+    if (errc != std::errc{} || end != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The frames of `frameSeconds` that `seconds` take: a wait short of a whole frame count only by
+// rounding does not take one more.
+long long FramesFor(double seconds, double frameSeconds) {
+    const double ratio = seconds / frameSeconds;
+    const double whole = std::round(ratio);
+    if (std::abs(ratio - whole) <= kFrameRatioTolerance * std::max(1.0, ratio)) {
+        return static_cast<long long>(whole);
+    }
+    return static_cast<long long>(std::ceil(ratio));
+}
+
+bool IsFullScreen(std::string_view service) {
+    for (std::string_view known : kFullScreenServices) {
+        if (service == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GameObject* FindCourier(const Scene& scene) {
+    if (const auto* courier = scene.FindObjectOfType<PlayerController>()) {
+        return &courier->gameObject();
+    }
+    for (const auto& object : scene.objects()) {
+        if (object->CompareTag(kCourierTag)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string Quoted(std::string_view text) {
+    return fmt::format("\"{}\"", text);
+}
+
+// The words after a command's name.
+using Arguments = std::span<const Token>;
+
+// Each reader fills in its command from the arguments and returns what is wrong with them,
+// or an empty text.
+using CommandReader = std::string (*)(Arguments, ScriptCommand&);
+
+std::string ExpectCount(std::string_view name, Arguments arguments, std::size_t count,
+                        std::string_view what) {
+    if (arguments.size() < count) {
+        return fmt::format("{} needs {}", name, what);
+    }
+    if (arguments.size() > count) {
+        return fmt::format("{} takes {}; {} is left over", name, what,
+                           Quoted(arguments[count].text));
+    }
+    return {};
+}
+
+std::string ReadNumber(const Token& token, double& out) {
+    const std::optional<double> value = ParseNumber(token);
+    if (!value) {
+        return fmt::format("{} is not a number", Quoted(token.text));
+    }
+    out = *value;
+    return {};
+}
+
+std::string ReadWait(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::wait;
+    std::string error = ExpectCount("wait", arguments, 1, "a number of seconds");
+    if (error.empty()) {
+        error = ReadNumber(arguments[0], command.seconds);
+    }
+    if (error.empty() && command.seconds < 0) {
+        error = "wait needs seconds of 0 or more";
+    }
+    return error;
+}
+
+std::string ReadJoystick(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::joystick;
+    double horizontal = 0;
+    double vertical = 0;
+    std::string error = ExpectCount("joystick", arguments, 2, "two axes, H and V");
+    if (error.empty()) {
+        error = ReadNumber(arguments[0], horizontal);
+    }
+    if (error.empty()) {
+        error = ReadNumber(arguments[1], vertical);
+    }
+    if (error.empty() && (std::abs(horizontal) > 1 || std::abs(vertical) > 1)) {
+        error = "joystick axes go from -1 to 1";
+    }
+    command.horizontal = static_cast<float>(horizontal);
+    command.vertical = static_cast<float>(vertical);
+    return error;
+}
+
+std::string ReadFinger(Arguments arguments, ScriptCommand& command) {
+    std::string error = ExpectCount("finger", arguments, 1, "down or up");
+    if (!error.empty()) {
+        return error;
+    }
+    const Token& state = arguments[0];
+    if (state.text == "down" && !state.quoted) {
+        command.kind = ScriptCommand::Kind::fingerDown;
+    } else if (state.text == "up" && !state.quoted) {
+        command.kind = ScriptCommand::Kind::fingerUp;
+    } else {
+        error = fmt::format("finger needs down or up, not {}", Quoted(state.text));
+    }
+    return error;
+}
+
+std::string ReadObjectPath(std::string_view name, Arguments arguments, ScriptCommand& command) {
+    if (arguments.size() != 1 || !arguments[0].quoted) {
+        std::string error = ExpectCount(name, arguments, 1, "an object path in double quotes");
+        return error.empty() ? fmt::format("{} needs an object path in double quotes", name)
+                             : error;
+    }
+    command.argument = arguments[0].text;
+    return {};
+}
+
+std::string ReadGoTo(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::goTo;
+    return ReadObjectPath("goto", arguments, command);
+}
+
+std::string ReadTap(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::tap;
+    return ReadObjectPath("tap", arguments, command);
+}
+
+std::string ReadAd(Arguments arguments, ScriptCommand& command) {
+    static constexpr std::pair<std::string_view, ScriptedAd> kEndings[] = {
+        {"complete", ScriptedAd::complete},
+        {"close", ScriptedAd::close},
+        {"fail", ScriptedAd::fail},
+        {"nofill", ScriptedAd::noFill}};
+    command.kind = ScriptCommand::Kind::ad;
+    std::string error = ExpectCount("ad", arguments, 1, "complete, close, fail or nofill");
+    if (!error.empty()) {
+        return error;
+    }
+    for (const auto& [text, ending] : kEndings) {
+        if (arguments[0].text == text) {
+            command.ad = ending;
+            return {};
+        }
+    }
+    return fmt::format("ad needs complete, close, fail or nofill, not {}",
+                       Quoted(arguments[0].text));
+}
+
+std::string ReadDump(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::dump;
+    std::string error = ExpectCount("dump", arguments, 1, "a file");
+    if (error.empty()) {
+        command.argument = arguments[0].text;
+    }
+    return error;
+}
+
+constexpr std::pair<std::string_view, CommandReader> kCommands[] = {
+    {"wait", ReadWait}, {"joystick", ReadJoystick}, {"finger", ReadFinger},
+    {"goto", ReadGoTo}, {"tap", ReadTap},           {"ad", ReadAd},
+    {"dump", ReadDump}};
+
+// One line's command, or the reason it is not one.
+struct ParsedLine {
+    std::optional<ScriptCommand> command;  // empty for a blank or comment line
+    std::string error;
+};
+
+ParsedLine ParseLine(std::string_view line, int lineNumber) {
+    const Tokens split = Tokenize(line);
+    if (!split.error.empty()) {
+        return {std::nullopt, split.error};
+    }
+    if (split.tokens.empty()) {
+        return {};
+    }
+    const Token& name = split.tokens.front();
+    const Arguments arguments = Arguments(split.tokens).subspan(1);
+    for (const auto& [known, read] : kCommands) {
+        if (name.text != known || name.quoted) {
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        std::string error = read(arguments, command);
+        if (!error.empty()) {
+            return {std::nullopt, std::move(error)};
+        }
+        return {std::move(command), {}};
+    }
+    return {std::nullopt, fmt::format("unknown command {}", Quoted(name.text))};
+}
+
+}  // namespace
+
+ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, double frameSeconds) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return {nullptr, fmt::format("{}: cannot be read", file.string())};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), frameSeconds);
+}
+
+ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string fileName,
+                                         double frameSeconds) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        ++lineNumber;
+        ParsedLine parsed = ParseLine(text.substr(start, end - start), lineNumber);
+        if (!parsed.error.empty()) {
+            return {nullptr, fmt::format("{}:{}: {}", fileName, lineNumber, parsed.error)};
+        }
+        if (parsed.command) {
+            commands.push_back(std::move(*parsed.command));
+        }
+        start = end + 1;
+    }
+    return {std::make_unique<ScriptRunner>(std::move(fileName), std::move(commands), frameSeconds),
+            {}};
+}
+
+ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands,
+                           double frameSeconds)
+    : fileName_(std::move(fileName)),
+      commands_(std::move(commands)),
+      frameSeconds_(frameSeconds),
+      dumper_([](Engine& engine) { return DumpState(engine); }) {}
+
+bool ScriptRunner::BeforeFrame(Engine& engine) {
+    RestoreAdPolicyWhenUsed(engine.ads().simulation());
+    while (!Waiting() && next_ < commands_.size()) {
+        const ScriptCommand& command = commands_[next_++];
+        if (!Run(command, engine)) {
+            return false;
+        }
+    }
+    ++framesRun_;
+    return true;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
+    Input& input = engine.input();
+    Scene* scene = engine.activeScene();
+    switch (command.kind) {
+        case ScriptCommand::Kind::wait:
+            waitUntilFrame_ = framesRun_ + FramesFor(command.seconds, frameSeconds_);
+            return true;
+        case ScriptCommand::Kind::joystick:
+            input.SetJoystick(command.horizontal, command.vertical);
+            return true;
+        case ScriptCommand::Kind::fingerDown:
+            input.PressPointer();
+            return true;
+        case ScriptCommand::Kind::fingerUp:
+            input.ReleasePointer();
+            return true;
+        case ScriptCommand::Kind::goTo:
+            return scene ? GoTo(command, *scene) : Fail(command, "no scene is open");
+        case ScriptCommand::Kind::tap:
+            return scene ? Tap(command, *scene) : Fail(command, "no scene is open");
+        case ScriptCommand::Kind::ad:
+            ScriptNextAd(command.ad, engine.ads().simulation());
+            return true;
+        case ScriptCommand::Kind::dump:
+            return Dump(command, engine);
+    }
+    return Fail(command, "unknown command");
+}
+
+bool ScriptRunner::GoTo(const ScriptCommand& command, Scene& scene) {
+    GameObject* target = scene.Find(command.argument);
+    if (!target) {
+        return Fail(command, fmt::format("no object {}", Quoted(command.argument)));
+    }
+    GameObject* courier = FindCourier(scene);
+    if (!courier) {
+        return Fail(command, "goto: the scene has no courier");
+    }
+    const glm::vec3 to = target->transform.position();
+    const glm::vec3 from = courier->transform.position();
+    courier->transform.SetPosition(glm::vec3{to.x, from.y, to.z});
+    return true;
+}
+
+bool ScriptRunner::Tap(const ScriptCommand& command, Scene& scene) {
+    GameObject* target = scene.Find(command.argument);
+    if (!target) {
+        return Fail(command, fmt::format("no object {}", Quoted(command.argument)));
+    }
+    auto* button = target->GetComponent<Button>();
+    if (!button) {
+        return Fail(command, fmt::format("{} has no button", Quoted(command.argument)));
+    }
+    button->Click();  // does nothing when the button is not interactable
+    return true;
+}
+
+bool ScriptRunner::Dump(const ScriptCommand& command, Engine& engine) {
+    std::ofstream file(command.argument, std::ios::binary | std::ios::trunc);
+    file << dumper_(engine).dump(2) << '\n';
+    file.close();
+    if (file.fail()) {
+        return Fail(command, fmt::format("cannot write the state dump to {}", command.argument));
+    }
+    return true;
+}
+
+// The simulated services draw a show's ending when the game shows the ad, so the ending is set
+// as their default now and put back once a full-screen show (or load, for no fill) is recorded.
+void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
+    AdSimulationPolicy& policy = simulation.policy();
+    pendingAd_.requestsSeen = simulation.requests().size();
+    if (ad == ScriptedAd::noFill) {
+        if (!pendingAd_.restoreFillRate) {
+            pendingAd_.restoreFillRate = policy.fillRate;
+        }
+        policy.fillRate = 0.0;
+        return;
+    }
+    if (!pendingAd_.restoreShow) {
+        pendingAd_.restoreShow = policy.showOutcome;
+    }
+    switch (ad) {
+        case ScriptedAd::complete:
+            policy.showOutcome = ShowOutcome::complete;
+            break;
+        case ScriptedAd::close:
+            policy.showOutcome = ShowOutcome::closeEarly;
+            break;
+        case ScriptedAd::fail:
+            policy.showOutcome = ShowOutcome::failToDisplay;
+            break;
+        case ScriptedAd::noFill:
+            break;
+    }
+}
+
+void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
+    const std::vector<AdRequest>& requests = simulation.requests();
+    AdSimulationPolicy& policy = simulation.policy();
+    for (std::size_t i = pendingAd_.requestsSeen; i < requests.size(); ++i) {
+        const AdRequest& request = requests[i];
+        if (!IsFullScreen(request.service)) {
+            continue;
+        }
+        if (request.action == "show" && pendingAd_.restoreShow) {
+            policy.showOutcome = *pendingAd_.restoreShow;
+            pendingAd_.restoreShow.reset();
+        }
+        if (request.action.starts_with("load") && pendingAd_.restoreFillRate) {
+            policy.fillRate = *pendingAd_.restoreFillRate;
+            pendingAd_.restoreFillRate.reset();
+        }
+    }
+    pendingAd_.requestsSeen = requests.size();
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
+    error_ = fmt::format("{}:{}: {}", fileName_, command.line, message);
+    Log::Error("{}", error_);
+    return false;
+}
+
+}  // namespace depot

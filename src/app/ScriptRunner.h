@@ -1,0 +1,104 @@
+// ScriptRunner: scripted input for headless runs (--script FILE). A script is plain text, one
+// command a line, "#" starts a comment, object paths are in double quotes:
+//   wait SECONDS            lets game time run on
+//   joystick H V            sets the joystick axes (-1..1) until changed
+//   finger down | finger up presses or lifts the primary pointer
+//   goto "PATH"             test aid: puts the courier on that object's position (x and z)
+//   tap "PATH"              clicks the button on that object, if it is interactable
+//   ad complete | close | fail | nofill
+//                           how the next full-screen ad ends (nofill: its next load finds none)
+//   dump FILE               writes the state dump now (a relative path is from the working folder)
+// The whole file is checked when it is read; a path that names no object is found when its line
+// runs, since the scene changes. Either error names the file and the line.
+// Depends on: InputDriver, scene (Engine, Scene), ads (AdSimulation), loader/StateDump,
+// game/player/PlayerController (to find the courier), ui/Button, Log.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputDriver.h"
+#include "platform/ads/AdSimulation.h"
+
+namespace depot {
+
+// How the next full-screen ad ends, as a script fixes it.
+enum class ScriptedAd { complete, close, fail, noFill };
+
+struct ScriptCommand {
+    enum class Kind { wait, joystick, fingerDown, fingerUp, goTo, tap, ad, dump };
+
+    Kind kind = Kind::wait;
+    int line = 0;          // in the file, from 1
+    double seconds = 0;    // wait
+    float horizontal = 0;  // joystick
+    float vertical = 0;    // joystick
+    std::string argument;  // the object path of goto and tap, the file of dump
+    ScriptedAd ad = ScriptedAd::complete;
+};
+
+class ScriptRunner : public InputDriver {
+  public:
+    using StateDumper = std::function<nlohmann::ordered_json(Engine&)>;
+
+    // A runner, or why the script could not be read ("script.txt:7: unknown command "jump"").
+    struct Loaded {
+        std::unique_ptr<ScriptRunner> runner;
+        std::string error;
+    };
+
+    // `frameSeconds` is the game time of one headless frame; waits are counted in frames of it.
+    static Loaded Load(const std::filesystem::path& file, double frameSeconds);
+    // `fileName` names the script in error texts.
+    static Loaded Parse(std::string_view text, std::string fileName, double frameSeconds);
+
+    ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, double frameSeconds);
+
+    // What "dump" writes; DumpState by default. The program passes its own, which adds the
+    // game's keys.
+    void SetStateDumper(StateDumper dumper) { dumper_ = std::move(dumper); }
+
+    // Runs the lines that are due before this frame. False when a line failed; see error().
+    bool BeforeFrame(Engine& engine) override;
+    // True once the last line is done (a last wait is done when its time has passed).
+    bool Finished() const override { return next_ >= commands_.size() && !Waiting(); }
+    std::string error() const override { return error_; }
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+  private:
+    // An ad setting that holds until the next full-screen ad show (or load) is seen.
+    struct PendingAd {
+        std::size_t requestsSeen = 0;  // requests recorded when the setting was made
+        std::optional<ShowOutcome> restoreShow;
+        std::optional<double> restoreFillRate;
+    };
+
+    bool Waiting() const { return framesRun_ < waitUntilFrame_; }
+    bool Run(const ScriptCommand& command, Engine& engine);
+    bool GoTo(const ScriptCommand& command, Scene& scene);
+    bool Tap(const ScriptCommand& command, Scene& scene);
+    bool Dump(const ScriptCommand& command, Engine& engine);
+    void ScriptNextAd(ScriptedAd ad, AdSimulation& simulation);
+    void RestoreAdPolicyWhenUsed(AdSimulation& simulation);
+    bool Fail(const ScriptCommand& command, const std::string& message);
+
+    std::string fileName_;
+    std::vector<ScriptCommand> commands_;
+    double frameSeconds_;
+    StateDumper dumper_;
+    std::size_t next_ = 0;  // the next line to run
+    long long framesRun_ = 0;
+    long long waitUntilFrame_ = 0;
+    PendingAd pendingAd_;
+    std::string error_;
+};
+
+}  // namespace depot

@@ -1,0 +1,154 @@
+// The autopilot on small depots built in code: it carries packages from a machine's table to a
+// parked car and the wallet grows; it pays into the zone the wallet covers and leaves a dearer
+// one alone; it moves the courier only through the joystick, never faster than he walks.
+#include "app/Autopilot.h"
+
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "game/cars/CarManager.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/production/PackageController.h"
+#include "game/production/PackageMaker.h"
+#include "game/production/StockTableManager.h"
+#include "game/unlocks/UnlockMachine.h"
+#include "platform/input/Joystick.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/scene/Animator.h"
+#include "support/SceneFixture.h"
+
+namespace depot {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class AutopilotTest : public testing::SceneFixture {
+  protected:
+    static constexpr int kFirstStartMoney = GameManager::kFirstStartMoney;
+
+    void BuildCourier(glm::vec3 at) {
+        gameManager = &ObjectWith<GameManager>("Game Manager");
+        gameManager->machinesMaxCapacity = 10;
+        auto& stick = ObjectWith<Joystick>("Joystick");
+        GameObject& body = Object("Courier", at);
+        body.tag = "Player";
+        AddBox(body, glm::vec3{1.0f});
+        courier = &body.AddComponent<PlayerController>();
+        courier->joystick = &stick;
+        courier->holdPlace = &Object("Hold Place", at + glm::vec3{0, 1, 0}, &body);
+        courier->maxHold = 5;
+    }
+    // A machine at `at` whose belt runs 2 along +x into its stock table.
+    void BuildMachine(glm::vec3 at) {
+        GameObject& packageTemplate = scene().CreateTemplate("Orange");
+        packageTemplate.tag = "New Orange Package";
+        AddBox(packageTemplate, glm::vec3{0.5f});
+        packageTemplate.AddComponent<PackageController>().moveInsidePackagingMachine = true;
+        GameObject& table = Object("Table", at + glm::vec3{3, 0, 0});
+        table.tag = "Packages Stock Table";
+        AddBox(table, glm::vec3{2.0f}, true);
+        table.AddComponent<StockTableManager>();
+        auto& machine = ObjectWith<PackageMaker>("Machine", at + glm::vec3{0, 0.7f, 0});
+        machine.packageMakerAnimator = &machine.gameObject().AddComponent<Animator>();
+        machine.packageTemplate = &packageTemplate;
+        machine.stockTable = &table;
+    }
+    void BuildParkedCar(glm::vec3 at) {
+        GameObject& body = Object("Car", at);
+        AddBox(body, glm::vec3{2.0f}, true);
+        car = &body.AddComponent<CarManager>();
+        car->carLoadPlace = &Object("Load Place", at, &body);
+        car->maxCapacity = 500;
+        car->packagesPositions.assign(500, glm::vec3{0.0f});
+        car->isReadyToLoad = true;
+    }
+    UnlockMachine& BuildZone(const std::string& name, glm::vec3 at, int price) {
+        GameObject& zone = Object(name, at);
+        AddBox(zone, glm::vec3{2.0f, 1.0f, 2.0f}, true);
+        auto& unlock = zone.AddComponent<UnlockMachine>();
+        unlock.machineName = name;
+        unlock.price = price;
+        unlock.gameManager = gameManager;
+        return unlock;
+    }
+
+    // Runs the autopilot for `seconds` and returns the longest distance the courier moved in a
+    // single frame.
+    float Fly(double seconds) {
+        Load();
+        float longestStep = 0.0f;
+        const int frames = static_cast<int>(seconds / kFrameSeconds);
+        for (int i = 0; i < frames; ++i) {
+            const glm::vec3 before = courier->transform().position();
+            EXPECT_TRUE(autopilot.BeforeFrame(engine()));
+            RunFrame(kFrameSeconds);
+            longestStep =
+                std::max(longestStep, glm::distance(before, courier->transform().position()));
+        }
+        return longestStep;
+    }
+
+    std::ostringstream log;
+    Autopilot autopilot{log, kFrameSeconds};
+    GameManager* gameManager = nullptr;
+    PlayerController* courier = nullptr;
+    CarManager* car = nullptr;
+};
+
+TEST_F(AutopilotTest, carriesPackagesFromTheTableToTheParkedCarAndEarns) {
+    BuildCourier({-2.0f, 0.0f, 0.0f});
+    BuildMachine({0.0f, 0.0f, 0.0f});
+    BuildParkedCar({-6.0f, 0.0f, 2.0f});
+    const float longestStep = Fly(90.0);
+    EXPECT_GE(car->_currentPackagesCount, 10);
+    EXPECT_GT(gameManager->currentMoney, kFirstStartMoney);
+    EXPECT_EQ(gameManager->currentMoney, kFirstStartMoney + car->_currentPackagesCount);
+    // One physics step at most per frame of 1/60 s, each at most the courier's step.
+    EXPECT_LE(longestStep, courier->speed + 1e-4f);
+}
+
+TEST_F(AutopilotTest, paysIntoTheZoneTheWalletCoversAndLeavesTheDearerOneAlone) {
+    BuildCourier({0.0f, 0.0f, 0.0f});
+    BuildParkedCar({-20.0f, 0.0f, 0.0f});  // cars can come: no paying for want of work
+    UnlockMachine& dear = BuildZone("Dear Zone", {-4.0f, 0.0f, 0.0f}, 1000);
+    UnlockMachine& cheap = BuildZone("Cheap Zone", {5.0f, 0.0f, 3.0f}, 120);
+    Fly(20.0);
+    EXPECT_TRUE(cheap._unlocked);
+    EXPECT_EQ(gameManager->currentMoney, kFirstStartMoney - 120);
+    EXPECT_EQ(dear.price, 1000);
+    EXPECT_THAT(log.str(), HasSubstr("s] zone \"Cheap Zone\" opened"));
+    EXPECT_THAT(log.str(), Not(HasSubstr("Dear Zone")));
+}
+
+TEST_F(AutopilotTest, walksRoundAWallOnTheNavigationMeshToReachAZone) {
+    // A 20 x 20 m floor with a 12 m wall across it at x = 2: the way is round either end.
+    GameObject& floor = Object("Floor", {0.0f, -0.25f, 0.0f});
+    auto& slab = floor.AddComponent<NavSurface>();
+    slab.kind = NavSurfaceKind::Walkable;
+    slab.size = {20.0f, 0.5f, 20.0f};
+    floor.AddComponent<NavigationSystem>();
+    Object("Wall", {2.0f, 0.5f, 0.0f}).AddComponent<NavSurface>().size = {0.4f, 1.0f, 12.0f};
+    BuildCourier({-3.0f, 0.0f, 0.0f});
+    BuildParkedCar({-8.0f, 0.0f, 8.0f});
+    UnlockMachine& zone = BuildZone("Zone", {6.0f, 0.0f, 0.0f}, 50);
+    Fly(20.0);
+    EXPECT_TRUE(zone._unlocked);
+    EXPECT_GT(courier->transform().position().x, 4.0f);
+}
+
+TEST_F(AutopilotTest, standsStillWithTheFingerLiftedWhenThereIsNothingToDo) {
+    BuildCourier({1.0f, 0.0f, 1.0f});
+    Fly(2.0);
+    EXPECT_EQ(autopilot.task(), Autopilot::Task::idle);
+    EXPECT_EQ(courier->transform().position(), glm::vec3(1.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(input().pointerHeld());
+}
+
+}  // namespace
+}  // namespace depot
