@@ -17,17 +17,23 @@ std::string CheckTime(const std::string& text) {
     return LocalDateTime::Parse(text) ? "" : "expected a time as \"YYYY-MM-DD HH:MM:SS\"";
 }
 
-std::string CheckPositiveSeconds(const std::string& text) {
+// The whole text as a finite number, or nothing.
+std::optional<double> ParseNumber(const std::string& text) {
     try {
         std::size_t used = 0;
-        const double seconds = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(seconds) && seconds > 0) {
-            return "";
+        const double number = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(number)) {
+            return number;
         }
     } catch (const std::logic_error&) {
-        // not a number: reported below
+        // not a number
     }
-    return "expected a number of seconds greater than 0";
+    return std::nullopt;
+}
+
+std::string CheckPositiveSeconds(const std::string& text) {
+    const std::optional<double> seconds = ParseNumber(text);
+    return seconds && *seconds > 0 ? "" : "expected a number of seconds greater than 0";
 }
 
 // Digits only, within 64 bits (CLI11 itself would take "-4" or wrap an overlong number).
@@ -56,16 +62,8 @@ std::string CheckFrameCount(const std::string& text) {
 }
 
 std::string CheckFillRate(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double rate = std::stod(text, &used);
-        if (used == text.size() && rate >= 0 && rate <= 1) {
-            return "";
-        }
-    } catch (const std::logic_error&) {
-        // not a number: reported below
-    }
-    return "expected a share from 0 to 1";
+    const std::optional<double> rate = ParseNumber(text);
+    return rate && *rate >= 0 && *rate <= 1 ? "" : "expected a share from 0 to 1";
 }
 
 std::string CheckOutcome(const std::string& text) {
