@@ -26,6 +26,9 @@ constexpr std::string_view kTextKind = "text";
 
 constexpr std::string_view kBrokenSaveNotice =
     "Your saved game could not be read and was set aside. A new game has started.";
+constexpr std::string_view kBusyNotice =
+    "Another copy of the game is using your saved game. You can play, but progress will not be "
+    "kept.";
 constexpr std::string_view kUnsavableNotice =
     "Your game cannot be saved on this device. You can play, but progress will not be kept.";
 
@@ -249,7 +252,15 @@ Store Store::OpenFile(const fs::path& folder) {
         return store;
     }
     Log::Error("The save file {} cannot be used: {}", file.string(), *problem);
+    const bool lockedByAnother = store.LockedByAnother();
     store = Store{};  // closes the file before it is moved
+
+    if (lockedByAnother) {
+        // A save that another running copy holds is sound: leave it where it is.
+        Store unsaved = OpenInMemory();
+        unsaved.startupNotice_ = kBusyNotice;
+        return unsaved;
+    }
 
     if (!Exists(file)) {
         Log::Error("No save file can be created in {}; progress will not be kept", folder.string());
@@ -271,6 +282,14 @@ Store Store::OpenFile(const fs::path& folder) {
     }
     fresh.startupNotice_ = kBrokenSaveNotice;
     return fresh;
+}
+
+bool Store::LockedByAnother() const {
+    if (!database_) {
+        return false;
+    }
+    const int primary = sqlite3_errcode(database_.get()) & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::optional<std::string> Store::Open(const std::string& location, bool onDisk) {

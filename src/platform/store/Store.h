@@ -83,6 +83,8 @@ class Store {
 
     // Each returns the problem found, or nothing when all went well.
     std::optional<std::string> Open(const std::string& location, bool onDisk);
+    // Whether the last failure was a lock that another connection holds.
+    bool LockedByAnother() const;
     std::optional<std::string> PrepareStatements();
     std::optional<std::string> Load();
     std::optional<std::string> WriteTransaction();

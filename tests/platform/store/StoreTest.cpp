@@ -298,6 +298,25 @@ TEST_F(StoreFile, keepsChangesOfAFailedWriteForTheNextWriteBack) {
     EXPECT_EQ(other.CountRows(), 1);
 }
 
+TEST_F(StoreFile, leavesASaveThatAnotherCopyHoldsWhereItIs) {
+    {
+        Store store = Open();
+        store.SetInt("currentMoney", 500);
+        store.Save();
+    }
+    Observer other(SaveFile());
+    other.Execute("PRAGMA locking_mode=EXCLUSIVE");
+    other.Execute("BEGIN EXCLUSIVE");
+
+    Store store = Open();
+    const auto notice = store.TakeStartupNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("Another copy"), std::string::npos);
+    other.Execute("ROLLBACK");
+    EXPECT_TRUE(SetAsideFiles(folder_.Path()).empty()) << "nothing is moved aside";
+    EXPECT_EQ(other.CountRows(), 1);
+}
+
 TEST_F(StoreFile, movesAGarbageFileAsideAndStartsFresh) {
     const std::string garbage = "this is not a database, just some bytes\n\x01\x02\x03";
     WriteGarbage(garbage);
