@@ -1,0 +1,149 @@
+#include "render/Batcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Outline.h"
+#include "render/MotionTracker.h"
+#include "render/PrimitiveMesh.h"
+
+namespace depot {
+
+namespace {
+
+std::uint64_t IdOf(const GameObject& object) {
+    return (static_cast<std::uint64_t>(object.slotId().index) << 32) | object.slotId().generation;
+}
+
+glm::vec3 Origin(const glm::mat4& matrix) {
+    return glm::vec3(matrix[3]);
+}
+
+// How far a mesh reaches sideways from its centre, in world metres.
+float HorizontalReach(const glm::mat4& model) {
+    const float x = glm::length(glm::vec3(model[0]));
+    const float z = glm::length(glm::vec3(model[2]));
+    return 0.5f * std::max(x, z);
+}
+
+}  // namespace
+
+glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh) {
+    glm::vec3 scale = mesh.size / PrimitiveMesh::NativeSize(mesh.primitive);
+    if (mesh.primitive == Primitive::Plane) {
+        scale.y = 1.0f;  // a plane has no thickness; a zero scale would spoil its normal
+    }
+    return glm::scale(glm::translate(objectToWorld, mesh.offset), scale);
+}
+
+void Batcher::Clear() {
+    for (Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+        for (auto& list : *lists) {
+            list.clear();
+        }
+    }
+    shadows_.clear();
+}
+
+void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
+    Clear();
+    std::unordered_map<const GameObject*, bool> moving;
+    std::unordered_map<const GameObject*, glm::mat4> toWorld;
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) {
+            continue;
+        }
+        const glm::mat4 matrix = object->transform.LocalToWorld();
+        toWorld.emplace(object.get(), matrix);
+        moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
+    }
+    motion.ForgetUnseen(now);
+
+    // One shadow per topmost moving object, as wide as the meshes it carries.
+    std::unordered_map<const GameObject*, float> shadowReach;
+    std::vector<const GameObject*> shadowOrder;
+    for (const auto& object : scene.objects()) {
+        const auto found = toWorld.find(object.get());
+        if (found == toWorld.end()) {
+            continue;
+        }
+        const auto* outline = object->GetComponent<Outline>();
+        const bool outlined = outline && outline->enabled && outline->width > 0.0f;
+        const GameObject* mover = nullptr;
+        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
+            if (moving[up]) {
+                mover = up;
+            }
+        }
+        for (const auto& component : object->components()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+            if (!mesh || !mesh->enabled) {
+                continue;
+            }
+            const glm::mat4 model = ModelOf(found->second, *mesh);
+            const std::size_t slot = Slot(mesh->primitive);
+            auto& list = mesh->color.w >= kOpaqueAlpha ? opaque_[slot] : transparent_[slot];
+            list.push_back({model, mesh->color});
+            if (outlined) {
+                const float growth =
+                    1.0f + std::min(outline->width * kOutlineGrowthPerWidth, kMaxOutlineGrowth);
+                outlines_[slot].push_back(
+                    {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
+            }
+            if (mover && mesh->primitive != Primitive::Plane) {
+                const glm::vec3 from = Origin(toWorld[mover]);
+                const glm::vec3 to = Origin(model);
+                const float reach =
+                    glm::length(glm::vec2(to.x - from.x, to.z - from.z)) + HorizontalReach(model);
+                auto [entry, isNew] = shadowReach.try_emplace(mover, reach);
+                if (isNew) {
+                    shadowOrder.push_back(mover);
+                }
+                entry->second = std::max(entry->second, reach);
+            }
+        }
+    }
+    for (const GameObject* mover : shadowOrder) {
+        const glm::vec3 at = Origin(toWorld[mover]);
+        shadows_.push_back({{at.x, kShadowHeight, at.z},
+                            std::clamp(shadowReach[mover], kMinShadowRadius, kMaxShadowRadius)});
+    }
+}
+
+const std::vector<Batcher::Instance>& Batcher::opaque(Primitive primitive) const {
+    return opaque_[Slot(primitive)];
+}
+
+const std::vector<Batcher::Instance>& Batcher::transparent(Primitive primitive) const {
+    return transparent_[Slot(primitive)];
+}
+
+const std::vector<Batcher::Instance>& Batcher::outlines(Primitive primitive) const {
+    return outlines_[Slot(primitive)];
+}
+
+int Batcher::batchCount() const {
+    int count = shadows_.empty() ? 0 : 1;
+    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+        count += static_cast<int>(
+            std::count_if(lists->begin(), lists->end(), [](const auto& l) { return !l.empty(); }));
+    }
+    return count;
+}
+
+std::size_t Batcher::instanceCount() const {
+    std::size_t count = 0;
+    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+        for (const auto& list : *lists) {
+            count += list.size();
+        }
+    }
+    return count;
+}
+
+}  // namespace depot

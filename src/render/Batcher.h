@@ -1,0 +1,68 @@
+// Batcher: gathers what the scene shows into one instance list per primitive, so that hundreds
+// of packages cost a handful of draw calls. Opaque, see-through and outlined instances are kept
+// apart (they are drawn with different states), and moving things get a blob shadow.
+// Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
+// render/MotionTracker, render/PrimitiveMesh.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/scene/MeshRenderer.h"
+
+namespace depot {
+
+class Scene;
+class MotionTracker;
+
+class Batcher {
+  public:
+    static constexpr std::size_t kPrimitiveCount = MeshRenderer::kPrimitiveNames.size();
+    static constexpr float kShadowHeight = 0.02f;     // metres above the floor (y = 0)
+    static constexpr float kMinShadowRadius = 0.25f;  // metres
+    static constexpr float kMaxShadowRadius = 2.5f;
+    static constexpr float kOutlineGrowthPerWidth = 0.02f;  // relative size per outline width
+    static constexpr float kMaxOutlineGrowth = 0.2f;
+    static constexpr float kOpaqueAlpha = 0.99f;  // colours at least this opaque are opaque
+
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct Shadow {
+        glm::vec3 centre;
+        float radius;
+    };
+
+    // Everything shown by the active objects of the scene, replacing the previous frame.
+    // `now` is the scene time, for the motion of things.
+    void Collect(const Scene& scene, MotionTracker& motion, double now);
+    void Clear();
+
+    // The world matrix of a mesh on an object whose local-to-world matrix is `objectToWorld`.
+    static glm::mat4 ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh);
+
+    const std::vector<Instance>& opaque(Primitive primitive) const;
+    const std::vector<Instance>& transparent(Primitive primitive) const;
+    // Enlarged copies of outlined meshes, drawn inside out behind them.
+    const std::vector<Instance>& outlines(Primitive primitive) const;
+    const std::vector<Shadow>& shadows() const { return shadows_; }
+    // The lists that are not empty: one draw call each.
+    int batchCount() const;
+    std::size_t instanceCount() const;
+
+  private:
+    using Lists = std::array<std::vector<Instance>, kPrimitiveCount>;
+    static std::size_t Slot(Primitive primitive) { return static_cast<std::size_t>(primitive); }
+
+    Lists opaque_;
+    Lists transparent_;
+    Lists outlines_;
+    std::vector<Shadow> shadows_;
+};
+
+}  // namespace depot

@@ -1,0 +1,51 @@
+#include "render/HudLayout.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiRect.h"
+
+namespace depot {
+
+HudLayout::HudLayout(glm::vec2 windowSize)
+    : windowSize_(glm::max(windowSize, glm::vec2(1.0f))),
+      scale_(std::min(windowSize_.x / UiRect::kReferenceSize.x,
+                      windowSize_.y / UiRect::kReferenceSize.y)),
+      canvasSize_(windowSize_ / scale_) {}
+
+HudRect HudLayout::Place(const HudRect& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset,
+                         glm::vec2 size) {
+    const glm::vec2 pivotPoint = parent.min + anchor * parent.size + offset;
+    return HudRect{pivotPoint - pivot * size, size};
+}
+
+HudRect HudLayout::RectOf(const GameObject& object) const {
+    const auto* rect = object.GetComponent<UiRect>();
+    if (!rect) {
+        return canvas();
+    }
+    HudRect parent = canvas();
+    for (const GameObject* up = object.transform.parent(); up; up = up->transform.parent()) {
+        if (up->GetComponent<UiRect>()) {
+            parent = RectOf(*up);
+            break;
+        }
+    }
+    const glm::vec2 local{object.transform.localPosition.x, object.transform.localPosition.y};
+    return Place(parent, rect->anchor, rect->pivot, rect->offset + local, rect->size);
+}
+
+glm::vec2 HudLayout::ToWindow(glm::vec2 referencePoint) const {
+    return {referencePoint.x * scale_, windowSize_.y - referencePoint.y * scale_};
+}
+
+HudRect HudLayout::ToWindow(const HudRect& referenceRect) const {
+    const glm::vec2 topLeft = ToWindow(referenceRect.min + glm::vec2(0.0f, referenceRect.size.y));
+    return HudRect{topLeft, referenceRect.size * scale_};
+}
+
+glm::vec2 HudLayout::ToReference(glm::vec2 windowPoint) const {
+    return {windowPoint.x / scale_, (windowSize_.y - windowPoint.y) / scale_};
+}
+
+}  // namespace depot

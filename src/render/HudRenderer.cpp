@@ -1,0 +1,351 @@
+#include "render/HudRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string_view>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/Log.h"
+#include "platform/input/Joystick.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "render/FloatingJoystick.h"
+#include "render/Window.h"
+
+namespace depot {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kFontFiles{
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+constexpr float kCornerRounding = 14.0f;   // reference pixels
+constexpr float kWorldImageSize = 140.0f;  // reference pixels of an image on a world object
+constexpr float kRingThickness = 0.16f;    // of a ring's diameter
+constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
+constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
+constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
+constexpr glm::vec4 kDisabledTint{0.55f, 0.55f, 0.55f, 0.75f};  // a button that is off
+constexpr float kMuteToggleSize = 96.0f;                        // reference pixels
+constexpr glm::vec2 kMuteToggleFromTopRight{24.0f, 330.0f};     // reference pixels
+
+ImU32 Color(glm::vec4 color) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w));
+}
+
+ImVec2 Im(glm::vec2 point) {
+    return ImVec2(point.x, point.y);
+}
+
+bool Names(std::string_view picture, std::initializer_list<std::string_view> words) {
+    std::string lower(picture);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::any_of(words.begin(), words.end(), [&lower](std::string_view word) {
+        return lower.find(word) != std::string::npos;
+    });
+}
+
+bool UnderJoystick(const GameObject& object) {
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (up->GetComponent<Joystick>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A picture drawn from shapes: the name picks the shape, the fill amount how much of it shows.
+void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float scale,
+               glm::vec4 tint) {
+    const glm::vec4 color = image.color * tint;
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const float side = std::min(rect.size.x, rect.size.y);
+    const glm::vec2 centre = rect.centre();
+    if (Names(image.picture, {"ring", "circle", "radial"})) {
+        const float thickness = side * kRingThickness;
+        const float radius = 0.5f * side - 0.5f * thickness;
+        list.AddCircle(Im(centre), radius, Color(color * glm::vec4(1, 1, 1, 0.25f)), 48, thickness);
+        if (fill > 0.0f) {
+            const float start = -0.5f * std::numbers::pi_v<float>;
+            list.PathArcTo(Im(centre), radius, start,
+                           start + 2.0f * std::numbers::pi_v<float> * fill, 48);
+            list.PathStroke(Color(color), 0, thickness);
+        }
+        return;
+    }
+    if (Names(image.picture, {"coin", "money", "cash", "dollar"})) {
+        const float radius = 0.5f * side;
+        list.AddCircleFilled(Im(centre), radius, Color(kCoinGold * tint), 32);
+        list.AddCircle(Im(centre), radius * 0.78f, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint),
+                       32, std::max(1.0f, radius * 0.1f));
+        return;
+    }
+    if (Names(image.picture, {"arrow", "pointer", "hand"})) {
+        const glm::vec2 top = rect.min;
+        const glm::vec2 size = rect.size;
+        list.AddRectFilled(Im(top + size * glm::vec2(0.35f, 0.0f)),
+                           Im(top + size * glm::vec2(0.65f, 0.5f)), Color(color));
+        list.AddTriangleFilled(Im(top + size * glm::vec2(0.1f, 0.5f)),
+                               Im(top + size * glm::vec2(0.9f, 0.5f)),
+                               Im(top + size * glm::vec2(0.5f, 1.0f)), Color(color));
+        return;
+    }
+    const float rounding =
+        Names(image.picture, {"round", "button", "pill"}) ? 0.5f * side : kCornerRounding * scale;
+    if (fill <= 0.0f) {
+        return;
+    }
+    const glm::vec2 filledMax = rect.min + glm::vec2(rect.size.x * fill, rect.size.y);
+    list.PushClipRect(Im(rect.min), Im(filledMax), true);
+    list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(color), rounding);
+    list.PopClipRect();
+}
+
+void DrawSlider(ImDrawList& list, const Slider& slider, const HudRect& rect) {
+    const float rounding = 0.5f * std::min(rect.size.x, rect.size.y);
+    list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(kSliderTrack), rounding);
+    const float part =
+        slider.maxValue > 0.0f ? std::clamp(slider.value / slider.maxValue, 0.0f, 1.0f) : 0.0f;
+    if (part <= 0.0f) {
+        return;
+    }
+    const glm::vec2 filledMax = rect.min + glm::vec2(rect.size.x * part, rect.size.y);
+    list.PushClipRect(Im(rect.min), Im(filledMax), true);
+    list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(kSliderFill), rounding);
+    list.PopClipRect();
+}
+
+}  // namespace
+
+std::unique_ptr<HudRenderer> HudRenderer::Create(const Window& window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    std::unique_ptr<HudRenderer> hud(new HudRenderer());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+
+    const float pixelsPerPoint =
+        std::max(1.0f, static_cast<float>(window.drawableSize().x) / window.size().x);
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    for (const std::string_view file : kFontFiles) {
+        if (std::filesystem::exists(file)) {
+            hud->font_ = io.Fonts->AddFontFromFileTTF(std::string(file).c_str(),
+                                                      kFontPoints * pixelsPerPoint, &config);
+            break;
+        }
+    }
+    if (!hud->font_) {
+        Log::Info("DejaVu Sans is not installed; the HUD uses ImGui's own font");
+        hud->font_ = io.Fonts->AddFontDefault();
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext()) ||
+        !ImGui_ImplOpenGL3_Init(window.desktopGl() ? "#version 330 core" : "#version 300 es")) {
+        Log::Error("Cannot start the HUD's ImGui back ends");
+        ImGui::DestroyContext();
+        return nullptr;
+    }
+    hud->started_ = true;
+    return hud;
+}
+
+HudRenderer::~HudRenderer() {
+    if (started_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+}
+
+void HudRenderer::BeginFrame() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+ImDrawList& HudRenderer::overlay() const {
+    return *ImGui::GetForegroundDrawList();
+}
+
+void HudRenderer::DrawLabel(ImDrawList& list, const std::string& text, glm::vec2 centre,
+                            float points, glm::vec4 color, float maxWidth) const {
+    if (text.empty() || points <= 0.0f) {
+        return;
+    }
+    auto extentOf = [this](float size, std::string_view line) {
+        const ImVec2 e =
+            font_->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
+        return glm::vec2(e.x, e.y);
+    };
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.emplace_back(text.data() + start, end - start);
+        start = end + 1;
+    }
+    float widest = 0.0f;
+    for (const std::string_view line : lines) {
+        widest = std::max(widest, extentOf(points, line).x);
+    }
+    if (maxWidth > 0.0f && widest > maxWidth) {
+        points *= maxWidth / widest;
+    }
+    const float lineHeight = extentOf(points, "Ag").y;
+    const bool light = 0.3f * color.x + 0.59f * color.y + 0.11f * color.z > 0.5f;
+    const ImU32 shade = Color(glm::vec4(0.05f, 0.07f, 0.15f, 0.8f * color.w));
+    const float outline = std::max(1.0f, points * 0.06f);
+    float y = centre.y - 0.5f * lineHeight * static_cast<float>(lines.size());
+    for (const std::string_view line : lines) {
+        const glm::vec2 at{centre.x - 0.5f * extentOf(points, line).x, y};
+        if (light) {
+            for (const glm::vec2 offset : {glm::vec2{-1, 0}, glm::vec2{1, 0}, glm::vec2{0, -1},
+                                           glm::vec2{0, 1}, glm::vec2{1, 1}, glm::vec2{0, 1.6f}}) {
+                list.AddText(font_, points, Im(at + offset * outline), shade, line.data(),
+                             line.data() + line.size());
+            }
+        }
+        list.AddText(font_, points, Im(at), Color(color), line.data(), line.data() + line.size());
+        y += lineHeight;
+    }
+}
+
+void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const Camera* camera = Camera::Main(scene);
+    const float scale = layout.scale();
+    for (const auto& object : scene.objects()) {
+        const auto* text = object->GetComponent<Text>();
+        const auto* image = object->GetComponent<Image>();
+        const auto* slider = object->GetComponent<Slider>();
+        const auto* button = object->GetComponent<Button>();
+        if ((!text && !image && !slider && !button) || !object->activeInHierarchy() ||
+            UnderJoystick(*object)) {
+            continue;
+        }
+        HudRect rect;
+        if (object->GetComponent<UiRect>()) {
+            rect = layout.ToWindow(layout.RectOf(*object));
+        } else {
+            if (!camera) {
+                continue;
+            }
+            const glm::vec3 point =
+                camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
+            if (point.z <= camera->nearPlane) {
+                continue;
+            }
+            const float side = kWorldImageSize * object->transform.lossyScale().x;
+            rect = layout.ToWindow(
+                HudRect{glm::vec2(point) - glm::vec2(0.5f * side), glm::vec2(side)});
+            if (button) {
+                button = nullptr;  // only screen controls take clicks
+            }
+        }
+        const bool off = button && (!button->interactable || !button->enabled);
+        const glm::vec4 tint = off ? kDisabledTint : glm::vec4(1.0f);
+        if (image && image->enabled) {
+            DrawImage(list, *image, rect, scale, tint);
+        }
+        if (slider && slider->enabled) {
+            DrawSlider(list, *slider, rect);
+        }
+        if (text && text->enabled) {
+            const bool onWorld = !object->GetComponent<UiRect>();
+            DrawLabel(list, text->text, rect.centre(), text->fontSize * scale, text->color * tint,
+                      onWorld ? 0.0f : rect.size.x);
+        }
+        if (button && button->enabled) {
+            hits.Add(rect, [target = Ref<Button>(button)] {
+                if (Button* pressed = target.get()) {
+                    pressed->Click();
+                }
+            });
+        }
+    }
+}
+
+void HudRenderer::DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout) {
+    if (!joystick.active()) {
+        return;
+    }
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const float radius = FloatingJoystick::kRadius * layout.scale();
+    const glm::vec2 base = layout.ToWindow(joystick.base());
+    list.AddCircleFilled(Im(base), radius, Color({0.1f, 0.12f, 0.2f, 0.22f}), 48);
+    list.AddCircle(Im(base), radius, Color({1.0f, 1.0f, 1.0f, 0.75f}), 48,
+                   std::max(2.0f, radius * 0.06f));
+    const glm::vec2 knob = layout.ToWindow(joystick.knob());
+    list.AddCircleFilled(Im(knob), radius * 0.42f, Color({1.0f, 1.0f, 1.0f, 0.9f}), 32);
+    list.AddCircle(Im(knob), radius * 0.42f, Color({0.2f, 0.3f, 0.5f, 0.5f}), 32, 2.0f);
+}
+
+void HudRenderer::DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
+                                 std::function<void()> toggle) {
+    const glm::vec2 canvas = layout.canvasSize();
+    const HudRect reference{canvas - kMuteToggleFromTopRight - glm::vec2(kMuteToggleSize),
+                            glm::vec2(kMuteToggleSize)};
+    const HudRect rect = layout.ToWindow(reference);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const glm::vec2 c = rect.centre();
+    const float s = rect.size.x;
+    list.AddCircleFilled(Im(c), 0.5f * s, Color({0.1f, 0.14f, 0.28f, 0.6f}), 32);
+    const ImU32 white = Color({1, 1, 1, 0.95f});
+    // A loudspeaker: a box and a cone, with waves when on and a cross when muted.
+    list.AddRectFilled(Im(c + glm::vec2(-0.26f, -0.09f) * s), Im(c + glm::vec2(-0.12f, 0.09f) * s),
+                       white);
+    list.AddTriangleFilled(Im(c + glm::vec2(-0.14f, 0.0f) * s), Im(c + glm::vec2(0.04f, -0.2f) * s),
+                           Im(c + glm::vec2(0.04f, 0.2f) * s), white);
+    if (muted) {
+        const float t = std::max(2.0f, 0.05f * s);
+        list.AddLine(Im(c + glm::vec2(0.1f, -0.1f) * s), Im(c + glm::vec2(0.28f, 0.1f) * s),
+                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
+        list.AddLine(Im(c + glm::vec2(0.1f, 0.1f) * s), Im(c + glm::vec2(0.28f, -0.1f) * s),
+                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
+    } else {
+        for (const float r : {0.14f, 0.24f}) {
+            list.PathArcTo(Im(c + glm::vec2(0.02f, 0.0f) * s), r * s, -0.9f, 0.9f, 12);
+            list.PathStroke(white, 0, std::max(2.0f, 0.04f * s));
+        }
+    }
+    hits.Add(rect, std::move(toggle));
+}
+
+void HudRenderer::DrawNotice(const std::string& text, const HudLayout& layout) {
+    ImDrawList& list = overlay();
+    const glm::vec2 canvas = layout.canvasSize();
+    const HudRect box =
+        layout.ToWindow(HudRect{{canvas.x * 0.06f, canvas.y - 420.0f}, {canvas.x * 0.88f, 150.0f}});
+    list.AddRectFilled(Im(box.min), Im(box.max()), Color({0.08f, 0.1f, 0.2f, 0.85f}),
+                       kCornerRounding * layout.scale());
+    DrawLabel(list, text, box.centre(), 34.0f * layout.scale(), {1, 1, 1, 1}, box.size.x * 0.94f);
+}
+
+int HudRenderer::EndFrame() {
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    int drawCalls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        drawCalls += data->CmdLists[i]->CmdBuffer.Size;
+    }
+    return drawCalls;
+}
+
+}  // namespace depot

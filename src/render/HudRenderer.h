@@ -1,0 +1,64 @@
+// HudRenderer: the HUD, drawn with Dear ImGui's draw lists from the scene's UI control state
+// each frame (immediate mode: the scene holds the state, nothing is kept here). Controls with a
+// UiRect are laid out in the reference resolution and scaled; texts and images on world
+// objects are drawn at their object's screen point. Buttons register their clickable areas.
+// Also draws the floating joystick, the mute toggle and short notices.
+// Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
+// render/HudHitAreas, render/FloatingJoystick, platform/scene, platform/ui.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "render/HudHitAreas.h"
+#include "render/HudLayout.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace depot {
+
+class Window;
+class Scene;
+class FloatingJoystick;
+
+class HudRenderer {
+  public:
+    static constexpr float kFontPoints = 48.0f;  // the font is rasterized at this size
+    // Null when ImGui's back ends cannot start; the reason is logged.
+    static std::unique_ptr<HudRenderer> Create(const Window& window);
+    HudRenderer(const HudRenderer&) = delete;
+    HudRenderer& operator=(const HudRenderer&) = delete;
+    ~HudRenderer();
+
+    void BeginFrame();
+    // The scene's controls; buttons are added to `hits`.
+    void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits);
+    void DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout);
+    // The sound on/off toggle at the right edge.
+    void DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
+                        std::function<void()> toggle);
+    // A message box at the top of the screen.
+    void DrawNotice(const std::string& text, const HudLayout& layout);
+    // Draws everything of the frame; returns ImGui's draw calls.
+    int EndFrame();
+
+    // For overlays drawn over the whole HUD (the test ad).
+    ImDrawList& overlay() const;
+    ImFont& font() const { return *font_; }
+    // A text centred on a point, at `points` window points, no wider than `maxWidth` (0: any).
+    void DrawLabel(ImDrawList& list, const std::string& text, glm::vec2 centre, float points,
+                   glm::vec4 color, float maxWidth = 0.0f) const;
+
+  private:
+    HudRenderer() = default;
+
+    ImFont* font_ = nullptr;  // owned by ImGui's font atlas
+    bool started_ = false;
+};
+
+}  // namespace depot

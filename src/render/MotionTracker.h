@@ -1,0 +1,35 @@
+// MotionTracker: which scene objects are on the move, so that they get a blob shadow.
+// An object counts as moving from the frame its world position changes until it has stood
+// still for a short while; objects not seen in a frame are forgotten.
+// Depends on: glm.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include <glm/vec3.hpp>
+
+namespace depot {
+
+class MotionTracker {
+  public:
+    static constexpr float kMinStep = 0.0005f;  // metres a frame below which it stands still
+    static constexpr double kLinger = 0.4;      // seconds it still counts as moving
+
+    // Records where an object is in the frame at `now`; true while it counts as moving.
+    // An object seen for the first time is standing.
+    bool Track(std::uint64_t id, glm::vec3 position, double now);
+    // Forgets every object not tracked at `now` (call once a frame, after tracking).
+    void ForgetUnseen(double now);
+    std::size_t size() const { return tracks_.size(); }
+
+  private:
+    struct Sighting {
+        glm::vec3 position;
+        double lastMoved;
+        double lastSeen;
+    };
+    std::unordered_map<std::uint64_t, Sighting> tracks_;
+};
+
+}  // namespace depot

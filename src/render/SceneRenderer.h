@@ -1,0 +1,52 @@
+// SceneRenderer: draws the Batcher's instance lists with OpenGL: one instanced draw call per
+// non-empty list, lit by one directional light over a sky-and-ground ambient, plus the blob
+// shadows. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
+// Depends on: libepoxy, render/Batcher, render/PrimitiveMesh.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "render/Batcher.h"
+
+namespace depot {
+
+class SceneRenderer {
+  public:
+    // Null when the shaders do not build; the reason is logged.
+    static std::unique_ptr<SceneRenderer> Create(bool desktopGl);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    // Clears the viewport to the sky and draws the batches; returns the draw calls made.
+    int Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
+             glm::ivec2 viewport);
+    // Only the sky, when the scene has no camera.
+    void Clear(glm::ivec2 viewport);
+
+  private:
+    struct MeshBuffers {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLuint instances = 0;
+        GLsizei indexCount = 0;
+    };
+    SceneRenderer() = default;
+    bool Build(bool desktopGl);
+    int DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
+
+    GLuint meshProgram_ = 0;
+    GLint viewProjection_ = -1;
+    GLuint shadowProgram_ = 0;
+    GLint shadowViewProjection_ = -1;
+    std::array<MeshBuffers, Batcher::kPrimitiveCount> meshes_{};
+    MeshBuffers shadowQuad_{};
+};
+
+}  // namespace depot
