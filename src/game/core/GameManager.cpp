@@ -87,10 +87,14 @@ int GameManager::GetPayAmount(int price) const {
         {1, 1, 1, 1, 1},        // 10 or less
     };
     auto tier = [](int amount) {
-        if (amount >= 501) return 0;
-        if (amount >= 101) return 1;
-        if (amount >= 51) return 2;
-        if (amount >= 11) return 3;
+        if (amount >= 501)
+            return 0;
+        if (amount >= 101)
+            return 1;
+        if (amount >= 51)
+            return 2;
+        if (amount >= 11)
+            return 3;
         return 4;
     };
     return kSteps[tier(price)][tier(currentMoney)];
@@ -108,14 +112,15 @@ void GameManager::ShowMoneyReward(int amount) {
     GameObject* textTemplate = rewardTextTemplate.get();
     const Camera* camera = Camera::Main(scene());
     if (!courier || !textTemplate || !camera) {
-        Log::Error("GameManager needs its player, rewardTextTemplate and a main camera to show "
-                   "earned money");
+        Log::Error(
+            "GameManager needs its player, rewardTextTemplate and a main camera to show "
+            "earned money");
         return;
     }
     const glm::vec3 worldPoint = courier->transform.position() + glm::vec3{x, kRewardTextHeight, 0};
     const glm::vec3 screenPoint = camera->WorldToScreenPoint(worldPoint);
-    GameObject& text = scene().Instantiate(*textTemplate, glm::vec3{screenPoint.x, screenPoint.y, 0},
-                                           glm::quat{1, 0, 0, 0});
+    GameObject& text = scene().Instantiate(
+        *textTemplate, glm::vec3{screenPoint.x, screenPoint.y, 0}, glm::quat{1, 0, 0, 0});
     if (auto* reward = text.GetComponent<RewardTextManager>()) {
         reward->amount = amount;
     }

@@ -14,7 +14,7 @@
 namespace depot {
 
 class GameManager : public ComponentOf<GameManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameManager";
     static constexpr int kFirstStartMoney = 150;
     static constexpr int kDoubleIncomeLevel = 2;       // build index whose income counts twice
@@ -50,7 +50,7 @@ public:
     // Shows the wallet on the HUD label.
     void ShowMoney();
 
-private:
+  private:
     void ShowMoneyReward(int amount);
 };
 

@@ -9,7 +9,7 @@
 namespace depot {
 
 class RewardTextManager : public ComponentOf<RewardTextManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RewardTextManager";
 
     int amount = 0;  // set by its creator before the first frame

@@ -15,7 +15,9 @@ inline constexpr std::string_view kTutorial = "tutorial";  // "Uncompleted" or "
 
 // Ports.
 inline constexpr std::string_view kUnlockedPort = "UnlockedPort";
-inline std::string PortPrice(int portNumber) { return std::to_string(portNumber) + "Price"; }
+inline std::string PortPrice(int portNumber) {
+    return std::to_string(portNumber) + "Price";
+}
 
 // Pay zones named in the scene.
 inline std::string MachinePrice(std::string_view machineName) {

@@ -8,7 +8,7 @@
 namespace depot {
 
 class StarGame : public ComponentOf<StarGame> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "StarGame";
     static constexpr int kFirstLevel = 1;
 

@@ -8,7 +8,7 @@
 namespace depot {
 
 class TutorialManager : public ComponentOf<TutorialManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TutorialManager";
 
     ObjectRef tutorialObject;

@@ -7,7 +7,9 @@
 
 namespace depot {
 
-void UnlockMoneyController::Awake() { scene().Destroy(gameObject(), kLifeSeconds); }
+void UnlockMoneyController::Awake() {
+    scene().Destroy(gameObject(), kLifeSeconds);
+}
 
 // Pushes the bill forward along its own facing and up, both as continuous forces.
 void UnlockMoneyController::Start() {

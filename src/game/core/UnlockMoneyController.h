@@ -9,7 +9,7 @@
 namespace depot {
 
 class UnlockMoneyController : public ComponentOf<UnlockMoneyController> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UnlockMoneyController";
     static constexpr double kLifeSeconds = 2.0;
 

@@ -9,7 +9,7 @@
 namespace depot {
 
 class Input {
-public:
+  public:
     // Feeding side.
     void PressPointer();
     void ReleasePointer();
@@ -29,7 +29,7 @@ public:
     float horizontal() const { return horizontal_; }
     float vertical() const { return vertical_; }
 
-private:
+  private:
     bool held_ = false;
     bool pendingPress_ = false;
     bool pendingRelease_ = false;

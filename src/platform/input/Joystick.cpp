@@ -4,8 +4,12 @@
 
 namespace depot {
 
-float Joystick::Horizontal() const { return engine().input().horizontal(); }
+float Joystick::Horizontal() const {
+    return engine().input().horizontal();
+}
 
-float Joystick::Vertical() const { return engine().input().vertical(); }
+float Joystick::Vertical() const {
+    return engine().input().vertical();
+}
 
 }  // namespace depot

@@ -9,7 +9,7 @@
 namespace depot {
 
 class Joystick : public ComponentOf<Joystick, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Joystick";
 
     float Horizontal() const;

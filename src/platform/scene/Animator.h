@@ -11,7 +11,7 @@
 namespace depot {
 
 class Animator : public ComponentOf<Animator, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Animator";
 
     void SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
@@ -27,7 +27,7 @@ public:
     }
     const std::map<std::string, bool>& bools() const { return bools_; }
 
-private:
+  private:
     std::map<std::string, bool> bools_;
     std::map<std::string, int> triggers_;
 };

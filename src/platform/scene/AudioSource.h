@@ -10,7 +10,7 @@
 namespace depot {
 
 class AudioSource : public ComponentOf<AudioSource, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AudioSource";
 
     std::string clip;  // "pickup", "cash", "unlock", "levelup"
@@ -20,7 +20,7 @@ public:
     void Play() { ++playCount_; }
     int playCount() const { return playCount_; }
 
-private:
+  private:
     int playCount_ = 0;
 };
 

@@ -5,24 +5,40 @@
 
 namespace depot {
 
-Component::~Component() { ComponentSlots().Remove(slot_); }
+Component::~Component() {
+    ComponentSlots().Remove(slot_);
+}
 
-Transform& Component::transform() const { return owner_->transform; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
 
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Engine& Component::engine() const {
+    return owner_->scene().engine();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled && owner_->activeInHierarchy() && !owner_->isDestroyed();
 }
 
-void Behaviour::StartRoutine(Routine routine) { scene().StartRoutine(*this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine routine) {
+    scene().StartRoutine(*this, std::move(routine));
+}
 
-void Behaviour::StopAllRoutines() { scene().StopRoutines(*this); }
+void Behaviour::StopAllRoutines() {
+    scene().StopRoutines(*this);
+}
 
-float Behaviour::DeltaTime() const { return scene().deltaTime(); }
+float Behaviour::DeltaTime() const {
+    return scene().deltaTime();
+}
 
-float Behaviour::FixedDeltaTime() const { return static_cast<float>(Scene::kFixedStep); }
+float Behaviour::FixedDeltaTime() const {
+    return static_cast<float>(Scene::kFixedStep);
+}
 
 }  // namespace depot

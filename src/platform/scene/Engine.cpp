@@ -9,7 +9,9 @@ Engine::Engine(Store store, DeviceClock clock, std::uint64_t seed)
     adServices_.SetPauseHook([this](bool paused) { SetPaused(paused); });
 }
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 Scene& Engine::OpenScene(std::unique_ptr<Scene> scene) {
     scene_.reset();
@@ -18,7 +20,9 @@ Scene& Engine::OpenScene(std::unique_ptr<Scene> scene) {
     return *scene_;
 }
 
-void Engine::LoadScene(int buildIndex) { requestedScene_ = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    requestedScene_ = buildIndex;
+}
 
 bool Engine::RunFrame(double deltaSeconds) {
     input_.BeginFrame();
@@ -63,6 +67,8 @@ void Engine::SetPaused(bool paused) {
     }
 }
 
-void Engine::Quit() { store_.Save(); }
+void Engine::Quit() {
+    store_.Save();
+}
 
 }  // namespace depot

@@ -17,7 +17,7 @@ namespace depot {
 
 // Makes the scene of a build index (from the scene files, in the program).
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     // How many scenes the build lists (index 0 is the start scene).
     virtual int SceneCount() const = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine(Store store, DeviceClock clock, std::uint64_t seed);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -56,7 +56,7 @@ public:
     // Writes the store back durably; called when the program ends.
     void Quit();
 
-private:
+  private:
     bool OpenRequestedScene();
 
     Store store_;

@@ -21,7 +21,7 @@ namespace depot {
 // A component reference field of some component type, seen without its type.
 struct ComponentRefField {
     ComponentRefBase* ref;
-    std::string_view typeName;                  // the referenced type, for messages
+    std::string_view typeName;                    // the referenced type, for messages
     bool (*accepts)(const Component& candidate);  // whether a component has that type
 };
 
@@ -54,7 +54,7 @@ struct FieldInfo {
 };
 
 class Fields {
-public:
+  public:
     virtual ~Fields() = default;
 
     // A value or reference that scene data may set.
@@ -69,19 +69,19 @@ public:
     }
     template <class Enum>
     void sceneChoice(std::string_view name, Enum& value, std::span<const std::string_view> names) {
-        Field(FieldInfo{name,
-                        ChoiceField{[&value] { return static_cast<int>(value); },
-                                    [&value](int chosen) { value = static_cast<Enum>(chosen); },
-                                    names},
-                        true});
+        Field(FieldInfo{
+            name,
+            ChoiceField{[&value] { return static_cast<int>(value); },
+                        [&value](int chosen) { value = static_cast<Enum>(chosen); }, names},
+            true});
     }
     // A method that a button may be bound to in scene data.
     virtual void method(std::string_view /*name*/, const std::function<void()>& /*call*/) {}
 
-protected:
+  protected:
     virtual void Field(const FieldInfo& field) = 0;
 
-private:
+  private:
     template <class T>
     static FieldValue Erase(T& value) {
         return &value;

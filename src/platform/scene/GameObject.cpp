@@ -7,7 +7,9 @@ namespace depot {
 GameObject::GameObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), slot_(ObjectSlots().Add(this)) {}
 
-GameObject::~GameObject() { ObjectSlots().Remove(slot_); }
+GameObject::~GameObject() {
+    ObjectSlots().Remove(slot_);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* object = this; object; object = object->transform.parent()) {
@@ -45,7 +47,8 @@ Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const GameObject* object = transform.parent(); object; object = object->transform.parent()) {
+    for (const GameObject* object = transform.parent(); object;
+         object = object->transform.parent()) {
         path = object->name + "/" + path;
     }
     return live_ ? path : "templates/" + path;

@@ -15,7 +15,7 @@ namespace depot {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -64,7 +64,7 @@ public:
     bool isLive() const { return live_; }
     bool isDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Scene;
     Component& AdoptComponent(std::unique_ptr<Component> component);
 

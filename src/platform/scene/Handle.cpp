@@ -48,7 +48,9 @@ SlotTable& ComponentSlots() {
 
 ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->slotId() : SlotTable::Id{}) {}
 
-GameObject* ObjectRef::get() const { return static_cast<GameObject*>(ObjectSlots().Get(id_)); }
+GameObject* ObjectRef::get() const {
+    return static_cast<GameObject*>(ObjectSlots().Get(id_));
+}
 
 Component* ComponentRefBase::component() const {
     return static_cast<Component*>(ComponentSlots().Get(id_));

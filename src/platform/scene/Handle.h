@@ -13,7 +13,7 @@ class GameObject;
 class Component;
 
 class SlotTable {
-public:
+  public:
     struct Id {
         std::uint32_t index = 0;  // 0 is the null id
         std::uint32_t generation = 0;
@@ -24,7 +24,7 @@ public:
     void Remove(Id id);
     void* Get(Id id) const;
 
-private:
+  private:
     struct Slot {
         void* target = nullptr;
         std::uint32_t generation = 1;
@@ -38,7 +38,7 @@ SlotTable& ComponentSlots();
 
 // A reference to a scene object.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(const GameObject* object);  // NOLINT: a raw object converts implicitly, as null does
 
@@ -48,24 +48,24 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& other) const { return get() == other.get(); }
 
-private:
+  private:
     SlotTable::Id id_;
 };
 
 // The untyped part of a component reference, used by the scene loader and the state dump.
 class ComponentRefBase {
-public:
+  public:
     Component* component() const;
     void set(const Component* component);
 
-protected:
+  protected:
     SlotTable::Id id_;
 };
 
 // A reference to a component of type T.
 template <class T>
 class Ref : public ComponentRefBase {
-public:
+  public:
     Ref() = default;
     Ref(const T* target) { set(target); }  // NOLINT: implicit, like a pointer
 

@@ -14,7 +14,7 @@ namespace depot {
 enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane };
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "MeshRenderer";
     static constexpr std::array<std::string_view, 5> kPrimitiveNames{"box", "cylinder", "sphere",
                                                                      "capsule", "plane"};

@@ -10,7 +10,7 @@
 namespace depot {
 
 class ParticleEffect : public ComponentOf<ParticleEffect, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ParticleEffect";
 
     glm::vec4 color{1.0f, 0.85f, 0.2f, 1.0f};
@@ -20,7 +20,7 @@ public:
     void Play() { ++playCount_; }
     int playCount() const { return playCount_; }
 
-private:
+  private:
     int playCount_ = 0;
 };
 

@@ -19,7 +19,7 @@
 namespace depot {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         // Set by the awaiters, read by the scheduler.
         double waitSeconds = 0;
@@ -51,7 +51,7 @@ public:
         return handle;
     }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -74,7 +74,11 @@ struct NextFrameAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Wait(double seconds) { return WaitAwaiter{seconds}; }
-inline NextFrameAwaiter NextFrame() { return NextFrameAwaiter{}; }
+inline WaitAwaiter Wait(double seconds) {
+    return WaitAwaiter{seconds};
+}
+inline NextFrameAwaiter NextFrame() {
+    return NextFrameAwaiter{};
+}
 
 }  // namespace depot

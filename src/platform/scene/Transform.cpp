@@ -50,8 +50,8 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parent_ ? parent_->transform.LocalToWorld() * local : local;
 }
 
@@ -75,15 +75,27 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->transform.lossyScale() * localScale : localScale;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(EulerDegrees(degrees));
+}
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = EulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation = EulerDegrees(degrees);
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3{0, 0, 1}; }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3{1, 0, 0}; }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3{0, 1, 0}; }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3{0, 0, 1};
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3{1, 0, 0};
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3{0, 1, 0};
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));

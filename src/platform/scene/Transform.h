@@ -14,7 +14,7 @@ namespace depot {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -49,7 +49,7 @@ public:
     GameObject* GetChild(int index) const;
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -13,7 +13,7 @@
 namespace depot {
 
 class Button : public ComponentOf<Button, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Button";
 
     // A listener bound in scene data: the method `method` of a behaviour on `target`.
@@ -37,7 +37,7 @@ public:
     // Calls the scene bindings, then the listeners added in code; nothing when not interactable.
     void Click();
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -11,7 +11,7 @@
 namespace depot {
 
 class Image : public ComponentOf<Image, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Image";
 
     float fillAmount = 1.0f;  // 0..1

@@ -8,7 +8,7 @@
 namespace depot {
 
 class Outline : public ComponentOf<Outline, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Outline";
 
     float width = 0.0f;

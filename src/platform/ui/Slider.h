@@ -8,7 +8,7 @@
 namespace depot {
 
 class Slider : public ComponentOf<Slider, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Slider";
 
     float maxValue = 1.0f;

@@ -11,7 +11,7 @@
 namespace depot {
 
 class Text : public ComponentOf<Text, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Text";
 
     std::string text;

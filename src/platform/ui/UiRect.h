@@ -14,13 +14,13 @@
 namespace depot {
 
 class UiRect : public ComponentOf<UiRect, Component> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UiRect";
     static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
 
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 offset{0.0f};        // reference pixels
+    glm::vec2 offset{0.0f};          // reference pixels
     glm::vec2 size{100.0f, 100.0f};  // reference pixels
 
     void describe(Fields& f) override {
