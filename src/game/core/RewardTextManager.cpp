@@ -1,6 +1,6 @@
 #include "game/core/RewardTextManager.h"
 
-#include <string>
+#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
@@ -12,7 +12,7 @@ void RewardTextManager::Start() {
         Log::Error("RewardTextManager on '{}' has no amountText", gameObject().Path());
         return;
     }
-    amountText->text = "$" + std::to_string(amount);
+    amountText->text = fmt::format("${}", amount);
 }
 
 }  // namespace depot
