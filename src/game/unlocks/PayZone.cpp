@@ -1,0 +1,62 @@
+// PayZone: presence in the trigger and the chain of payment steps.
+#include "game/unlocks/PayZone.h"
+
+#include "game/production/PackageKinds.h"
+#include "platform/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+// Every entry starts a chain of its own, also in a zone that is already open.
+void PayZone::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().CompareTag(tags::kPlayer)) {
+        _isInside = true;
+        StartRoutine(PayToUnlock());
+    }
+}
+
+// A step already waiting still runs; only the chain after it ends.
+void PayZone::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag(tags::kPlayer)) {
+        _isInside = false;
+    }
+}
+
+Routine PayZone::PayToUnlock() {
+    co_await Wait(Rule().stepSeconds);
+    GameManager* wallet = gameManager.get();
+    if (wallet && !_unlocked) {
+        const PaySite site{*wallet,      price,
+                           PriceKey(),   unlockPriceText.get(),
+                           player.get(), unlockMoneyTemplate.get(),
+                           BillTarget(), nullptr};
+        if (PayOneStep(Rule(), site, engine().store()) && price <= 0) {
+            OnPricePaid();
+        }
+    }
+    if (_isInside && !_unlocked) {
+        StartRoutine(PayToUnlock());
+    }
+}
+
+void PayZone::ShowPrice() {
+    if (Text* label = unlockPriceText.get()) {
+        label->text = std::to_string(price);
+    }
+}
+
+bool PayZone::CheckReferences() {
+    if (!player || !unlockMoneyTemplate) {
+        Log::Error("The pay zone '{}' has no player or unlockMoneyTemplate; it sends no bills",
+                   gameObject().Path());
+    }
+    if (!gameManager) {
+        Log::Error("The pay zone '{}' has no gameManager; it takes no money", gameObject().Path());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace depot

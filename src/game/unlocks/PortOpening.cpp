@@ -1,0 +1,48 @@
+// PortOpening: see the header.
+#include "game/unlocks/PortOpening.h"
+
+#include <algorithm>
+
+#include "game/cars/CarsFactoryManager.h"
+#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+namespace {
+constexpr double kFirstCarWaitSeconds = 0.0;
+}
+
+void CallFirstCar(Behaviour& caller, int portNumber) {
+    CarsFactoryManager* factory = caller.scene().FindObjectOfType<CarsFactoryManager>();
+    if (!factory) {
+        Log::Error("'{}' opened port {} in a scene without a CarsFactoryManager; no car comes",
+                   caller.gameObject().Path(), portNumber);
+        return;
+    }
+    caller.StartRoutine(factory->CreateNewCar(portNumber, kFirstCarWaitSeconds));
+}
+
+void RegisterPort(Behaviour& caller, GameManager* gameManager,
+                  const ObjectRef& portWorkerPosition) {
+    if (!gameManager || !portWorkerPosition) {
+        Log::Error("'{}' has no gameManager or portWorkerPosition; workers do not serve its port",
+                   caller.gameObject().Path());
+        return;
+    }
+    gameManager->activePorts.push_back(portWorkerPosition);
+}
+
+void UnregisterPort(GameManager* gameManager, const ObjectRef& portWorkerPosition) {
+    if (!gameManager || !portWorkerPosition) {
+        return;
+    }
+    std::vector<ObjectRef>& ports = gameManager->activePorts;
+    const auto listed = std::find(ports.begin(), ports.end(), portWorkerPosition);
+    if (listed != ports.end()) {
+        ports.erase(listed);
+    }
+}
+
+}  // namespace depot

@@ -1,0 +1,104 @@
+// UnlockMachine: restore, completion and the opening sequence.
+#include "game/unlocks/UnlockMachine.h"
+
+#include "game/core/SaveKeys.h"
+#include "game/progression/TasksManager.h"
+#include "game/unlocks/Reveal.h"
+#include "platform/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+void UnlockMachine::describe(Fields& f) {
+    f.scene("price", price);
+    f.scene("targetMachine", targetMachine);
+    f.scene("unlockUI", unlockUI);
+    f.scene("workerPosition", workerPosition);
+    f.scene("stockTable", stockTable);
+    f.scene("mover", mover);
+    f.scene("nextMachine", nextMachine);
+    f.scene("nextArea", nextArea);
+    f.scene("seperationObject", seperationObject);
+    f.scene("newSeperator", newSeperator);
+    f.scene("gameManager", gameManager);
+    f.scene("unlockPriceText", unlockPriceText);
+    f.state("_isInside", _isInside);
+    f.state("_unlocked", _unlocked);
+    f.scene("machineName", machineName);
+    f.scene("vipMachine", vipMachine);
+    f.scene("nextMachineAvailable", nextMachineAvailable);
+    f.scene("expand", expand);
+    f.scene("newSeperatorAvailable", newSeperatorAvailable);
+    f.scene("player", player);
+    f.scene("unlockMoneyTemplate", unlockMoneyTemplate);
+}
+
+// An opened zone re-opens at once and leaves its price label alone; a locked one shows what is
+// left to pay. Its visibility stays as the scene or the previous zone made it.
+void UnlockMachine::Start() {
+    CheckReferences();
+    const Store& store = engine().store();
+    if (store.GetString(machineName, "") == keys::kUnlocked) {
+        StartRoutine(ActivateMachine(0.0));
+        return;
+    }
+    price = store.GetInt(PriceKey(), price);
+    ShowPrice();
+}
+
+std::string UnlockMachine::PriceKey() const {
+    return keys::MachinePrice(machineName);
+}
+
+glm::vec3 UnlockMachine::BillTarget() const {
+    return transform().position();
+}
+
+void UnlockMachine::OnPricePaid() {
+    StartRoutine(ActivateMachine(kMachineDelaySeconds));
+    TasksManager::OnAddGameExp(kUnlockExperience);
+}
+
+Routine UnlockMachine::ActivateMachine(double time) {
+    _unlocked = true;
+    SetShown(mover, true);
+    SetShown(unlockUI, false);
+    co_await Wait(time);
+    SetShown(targetMachine, true);
+    StartRoutine(ActivateStockTable());
+    engine().store().SetString(machineName, keys::kUnlocked);
+    if (!vipMachine) {
+        GiveToWorkers();
+    }
+    if (nextMachineAvailable) {
+        SetShown(nextMachine, true);
+    }
+    if (expand) {
+        SetShown(seperationObject, false);
+        SetShown(nextArea, true);
+        if (newSeperatorAvailable) {
+            SetShown(newSeperator, true);
+        }
+    }
+}
+
+void UnlockMachine::GiveToWorkers() {
+    GameManager* manager = gameManager.get();
+    if (!manager || !workerPosition) {
+        Log::Error(
+            "The machine zone '{}' has no gameManager or workerPosition; workers do not "
+            "serve its machine",
+            gameObject().Path());
+        return;
+    }
+    manager->activeMachines.push_back(workerPosition);
+}
+
+Routine UnlockMachine::ActivateStockTable() {
+    co_await Wait(kStockTableDelaySeconds);
+    SetShown(stockTable, true);
+    enabled = false;
+}
+
+}  // namespace depot

@@ -1,0 +1,98 @@
+// UnlockPort: restore, opening and the zone's own disappearance.
+#include "game/unlocks/UnlockPort.h"
+
+#include "game/core/SaveKeys.h"
+#include "game/core/TutorialManager.h"
+#include "game/unlocks/PortOpening.h"
+#include "game/unlocks/Reveal.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace depot {
+
+namespace {
+constexpr int kTutorialPort = 1;
+}
+
+void UnlockPort::describe(Fields& f) {
+    f.scene("price", price);
+    f.scene("unlockUI", unlockUI);
+    f.scene("portWorkerPosition", portWorkerPosition);
+    f.scene("gameManager", gameManager);
+    f.scene("unlockPriceText", unlockPriceText);
+    f.state("_isInside", _isInside);
+    f.state("_unlocked", _unlocked);
+    f.scene("nextPortAvailable", nextPortAvailable);
+    f.scene("nextMachineAvailable", nextMachineAvailable);
+    f.scene("portNumber", portNumber);
+    f.scene("player", player);
+    f.scene("unlockMoneyTemplate", unlockMoneyTemplate);
+    f.scene("unlockMoneyTarget", unlockMoneyTarget);
+    f.scene("upgradeUI", upgradeUI);
+    f.scene("nextPort", nextPort);
+    f.scene("nextMachine", nextMachine);
+}
+
+// The remaining price read back is always that of the port after the last one opened, which is
+// this zone's port when the zone is the one on offer.
+void UnlockPort::Start() {
+    CheckReferences();
+    const Store& store = engine().store();
+    const int last = store.GetInt(keys::kUnlockedPort, 0);
+    const int offered = SaturatingAdd(last, 1);
+    const int offeredPrice = store.GetInt(keys::PortPrice(offered), price);
+    if (last < portNumber) {
+        UnregisterPort(gameManager.get(), portWorkerPosition);
+    } else {
+        ActivatePort(false);
+    }
+    if (offered == portNumber) {
+        SetShown(unlockUI, true);
+        price = offeredPrice;
+        ShowPrice();
+    }
+}
+
+std::string UnlockPort::PriceKey() const {
+    return keys::PortPrice(portNumber);
+}
+
+glm::vec3 UnlockPort::BillTarget() const {
+    const GameObject* target = unlockMoneyTarget.get();
+    return target ? target->transform.position() : transform().position();
+}
+
+void UnlockPort::OnPricePaid() {
+    ActivatePort(true);
+}
+
+void UnlockPort::ActivatePort(bool callCar) {
+    _unlocked = true;
+    SetShown(unlockUI, false);
+    if (callCar) {
+        CallFirstCar(*this, portNumber);
+        engine().store().SetInt(keys::kUnlockedPort, portNumber);
+    }
+    RegisterPort(*this, gameManager.get(), portWorkerPosition);
+    SetShown(upgradeUI, true);
+    if (nextPortAvailable) {
+        SetShown(nextPort, true);
+    }
+    if (nextMachineAvailable) {
+        SetShown(nextMachine, true);
+    }
+    if (portNumber == kTutorialPort) {
+        engine().store().SetString(keys::kTutorial, keys::kCompleted);
+        if (TutorialManager* tutorial = scene().FindObjectOfType<TutorialManager>()) {
+            SetShown(tutorial->tutorialObject, false);
+        }
+    }
+    StartRoutine(DisableUnlockObject());
+}
+
+Routine UnlockPort::DisableUnlockObject() {
+    co_await Wait(kHideAfterOpeningSeconds);
+    gameObject().SetActive(false);
+}
+
+}  // namespace depot

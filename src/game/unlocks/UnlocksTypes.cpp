@@ -1,0 +1,18 @@
+#include "game/unlocks/UnlocksTypes.h"
+
+#include "game/unlocks/UnlockMachine.h"
+#include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockPort.h"
+#include "game/unlocks/UnlockPortWithRV.h"
+#include "platform/loader/ComponentTypes.h"
+
+namespace depot {
+
+void RegisterUnlocksTypes(ComponentTypes& types) {
+    types.Add<UnlockMachine>();
+    types.Add<UnlockPort>();
+    types.Add<UnlockMachineWithRV>();
+    types.Add<UnlockPortWithRV>();
+}
+
+}  // namespace depot

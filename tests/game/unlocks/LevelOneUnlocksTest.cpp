@@ -1,0 +1,202 @@
+// The unlock chain of the shipped level-1 scene: a new player buys port 1 with the first-start
+// money and its first car arrives; a restart brings every zone back from the store.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/GameTypes.h"
+#include "game/cars/CarController.h"
+#include "game/cars/CarManager.h"
+#include "game/cars/CarsFactoryManager.h"
+#include "game/cars/UpgradeCar.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
+#include "game/player/PlayerController.h"
+#include "game/progression/TasksManager.h"
+#include "game/unlocks/UnlockMachine.h"
+#include "game/unlocks/UnlockPort.h"
+#include "platform/loader/ComponentTypes.h"
+#include "platform/loader/SceneLoader.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace depot {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kThere = 0.15f;
+
+class LevelOneUnlocks : public ::testing::Test {
+  protected:
+    LevelOneUnlocks()
+        : engine_(Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1) {
+        TasksManager::ResetClassState();
+        RegisterPlatformTypes(types_);
+        RegisterNavTypes(types_);
+        RegisterGameTypes(types_);
+    }
+    ~LevelOneUnlocks() override { TasksManager::ResetClassState(); }
+
+    // Opens (or reopens, as a restart does) the level scene in the same engine and store.
+    void Open() {
+        SceneLoader loader(DEPOT_SOURCE_ASSETS, types_);
+        Result<std::unique_ptr<Scene>> level = loader.Load(engine_, 1);
+        ASSERT_TRUE(level) << level.error().ToText();
+        engine_.OpenScene(std::move(*level));
+        scene_ = engine_.activeScene();
+        courier_ = scene_->FindObjectOfType<PlayerController>();
+        ASSERT_NE(courier_, nullptr);
+    }
+    void Frame() { engine_.RunFrame(kFrame); }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+            Frame();
+        }
+    }
+    bool WalkTo(float x, float z, double maxSeconds = 20.0) {
+        for (int frame = 0; frame < static_cast<int>(maxSeconds / kFrame); ++frame) {
+            const glm::vec3 at = courier_->transform().position();
+            const glm::vec2 toTarget{x - at.x, z - at.z};
+            const float distance = glm::length(toTarget);
+            if (distance < kThere) {
+                engine_.input().SetJoystick(0.0f, 0.0f);
+                Frame();
+                return true;
+            }
+            const glm::vec2 stick = toTarget / distance * std::min(1.0f, distance / 0.06f);
+            engine_.input().SetJoystick(stick.x, stick.y);
+            Frame();
+        }
+        engine_.input().SetJoystick(0.0f, 0.0f);
+        return false;
+    }
+    template <class Condition>
+    bool WaitFor(Condition done, double maxSeconds) {
+        for (int frame = 0; frame < static_cast<int>(maxSeconds / kFrame) && !done(); ++frame) {
+            Frame();
+        }
+        return done();
+    }
+    GameObject& Find(const std::string& path) {
+        GameObject* object = scene_->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object;
+    }
+    bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+    std::string Label(const std::string& path) { return Find(path).GetComponent<Text>()->text; }
+    CarManager* ParkedCarAt(int port) {
+        for (CarController* car : scene_->FindObjectsOfType<CarController>()) {
+            CarManager* loader = car->carManager.get();
+            if (car->portNumber == port && loader && loader->isReadyToLoad) {
+                return loader;
+            }
+        }
+        return nullptr;
+    }
+    Store& store() { return engine_.store(); }
+
+    ComponentTypes types_;
+    Engine engine_;
+    Scene* scene_ = nullptr;
+    PlayerController* courier_ = nullptr;
+};
+
+TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCarArrives) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Frame();
+    EXPECT_EQ(store().GetInt(keys::kCurrentMoney, 0), 150);
+    EXPECT_TRUE(Shown("Tutorial/Pointer"));
+    EXPECT_EQ(Label("Port 1 Zone/Display/Price"), "50");
+    EXPECT_FALSE(Shown("Port 2 Zone"));
+    EXPECT_FALSE(Shown("Egg Line/Machine"));
+    EXPECT_EQ(Label("Progress HUD/Exp Label"), "0/3");
+
+    ASSERT_TRUE(WalkTo(-5.5f, 7.0f));
+    ASSERT_TRUE(WalkTo(-10.0f, 10.8f));
+    ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 5.0));
+    EXPECT_EQ(store().GetInt(keys::kCurrentMoney, 0), 100);
+    EXPECT_EQ(store().GetString(keys::kTutorial, ""), "Completed");
+    EXPECT_FALSE(Shown("Tutorial/Pointer"));
+    EXPECT_TRUE(Shown("Port 1 Station"));
+    EXPECT_TRUE(Shown("Egg Zone"));
+    EXPECT_TRUE(Shown("Port 2 Zone"));
+    ASSERT_TRUE(WaitFor([&] { return ParkedCarAt(1) != nullptr; }, 30.0));
+    EXPECT_EQ(ParkedCarAt(1)->maxCapacity, 10);
+    EXPECT_FALSE(Shown("Port 1 Zone"));
+
+    // After a restart the port stays open, its car comes from the factory, the zones that
+    // port 1 revealed are offered again with their prices.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Frame();
+    EXPECT_TRUE(Shown("Port 1 Station"));
+    EXPECT_FALSE(Shown("Port 1 Zone/Display"));
+    EXPECT_EQ(Label("Port 2 Zone/Display/Price"), "250");
+    EXPECT_EQ(Label("Egg Zone/Display/Price"), "120");
+    EXPECT_FALSE(Shown("Tutorial/Pointer"));
+    ASSERT_TRUE(WaitFor([&] { return ParkedCarAt(1) != nullptr; }, 30.0));
+}
+
+TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
+    store().SetString(keys::kUserStatus, "old");
+    store().SetInt(keys::kCurrentMoney, 5000);
+    store().SetInt(keys::kUnlockedPort, 2);
+    store().SetInt("3Price", 321);
+    store().SetString("Egg Machine", "Unlocked");
+    store().SetString("Apple Machine", "Unlocked");
+    store().SetInt("Meat MachinePrice", 456);
+    store().SetInt(keys::CarUpgradeIndex(1), 2);
+    store().SetInt(keys::CarUpgradePrice(1), 99);
+    store().SetInt(keys::CarUpgradeIndex(2), 3);  // the last step: the station is finished
+    store().SetInt(keys::kPlayLevel, 2);
+    store().SetInt(keys::kPlayExp, 4);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Run(0.5);
+
+    // Machines: egg and apple open (the apple zone opened the back hall), meat on offer.
+    EXPECT_TRUE(Shown("Egg Line/Machine"));
+    EXPECT_TRUE(Shown("Egg Line/Stock Table"));
+    EXPECT_TRUE(Shown("Apple Line/Machine"));
+    EXPECT_TRUE(Shown("Back Hall"));
+    EXPECT_TRUE(Shown("Back Hall Wall"));
+    EXPECT_FALSE(Shown("Depot/Wall South"));
+    EXPECT_EQ(Label("Back Hall/Meat Zone/Display/Price"), "456");
+    EXPECT_FALSE(Shown("Back Hall/Meat Line/Machine"));
+    EXPECT_TRUE(Shown("Gold Pad"));  // revealed by port 2, opened only by a video
+    EXPECT_FALSE(Shown("Gold Line/Machine"));
+    const auto* gameManager = scene_->FindObjectOfType<GameManager>();
+    EXPECT_EQ(gameManager->activeMachines.size(), 3u);
+    EXPECT_EQ(gameManager->activePorts.size(), 2u);
+
+    // Ports: 1 and 2 open, 3 on offer with its stored price and its video pad.
+    EXPECT_EQ(Label("Port 3 Zone/Display/Price"), "321");
+    EXPECT_TRUE(Shown("Port 3 Offer/Video Pad"));
+    EXPECT_FALSE(Shown("Port 4 Zone"));
+    EXPECT_EQ(Label("Port 1 Station/Price"), "99");
+    EXPECT_FALSE(Shown("Port 2 Station"));
+    const auto* factory = scene_->FindObjectOfType<CarsFactoryManager>();
+    EXPECT_EQ(factory->port1Max, 18);
+    EXPECT_EQ(factory->port2Max, 24);
+    EXPECT_EQ(factory->port3Max, 10);
+
+    // Level and experience.
+    EXPECT_EQ(Label("Progress HUD/Level Label"), "2");
+    EXPECT_EQ(Label("Progress HUD/Exp Label"), "4/9");
+    EXPECT_EQ(TasksManager::CurrentPlayExp(), 4);
+
+    // No experience for what the restore reopened; the open port zones leave after 5 s.
+    Run(5.0);
+    EXPECT_FALSE(Shown("Port 1 Zone"));
+    EXPECT_FALSE(Shown("Port 2 Zone"));
+    EXPECT_TRUE(Shown("Port 3 Zone"));
+    // The first cars of the open ports take the stations' capacities.
+    ASSERT_TRUE(WaitFor([&] { return ParkedCarAt(1) && ParkedCarAt(2); }, 40.0));
+    EXPECT_EQ(ParkedCarAt(1)->maxCapacity, 18);
+    EXPECT_EQ(ParkedCarAt(2)->maxCapacity, 24);
+}
+
+}  // namespace
+}  // namespace depot
