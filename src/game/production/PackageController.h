@@ -16,13 +16,13 @@
 namespace depot {
 
 class PackageController : public ComponentOf<PackageController> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PackageController";
     static constexpr std::string_view kFirstMove = "First Move";
     static constexpr std::string_view kSecondMove = "Second Move";
-    static constexpr float kBeltStep = 0.03f;           // per physics step, along +x
-    static constexpr float kUnloadSlideStep = 0.05f;    // per physics step, along -z
-    static constexpr float kCarLegSpeedFactor = 2.0f;   // the arc's second leg into a car
+    static constexpr float kBeltStep = 0.03f;          // per physics step, along +x
+    static constexpr float kUnloadSlideStep = 0.05f;   // per physics step, along -z
+    static constexpr float kCarLegSpeedFactor = 2.0f;  // the arc's second leg into a car
 
     bool move = false;
     bool moveInsidePackagingMachine = false;
@@ -32,7 +32,7 @@ public:
     bool isMovingToUnloadPlace = false;
     bool pick = false;
     glm::vec3 packagePosition{0.0f};
-    float speed = 1.0f;  // largest distance of one physics step
+    float speed = 1.0f;    // largest distance of one physics step
     Ref<Outline> outline;  // optional: a package without one has nothing to clear
     glm::vec3 finalePosition{0.0f};
     std::string moveType;
@@ -45,7 +45,7 @@ public:
     // Starts the arc to `target`, in the local space of the package's current parent.
     void SetPickPosition(glm::vec3 target);
 
-private:
+  private:
     void StepArc();
     void StepStraightMove();
     void ClearOutline();

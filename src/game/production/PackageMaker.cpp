@@ -19,9 +19,10 @@ void PackageMaker::describe(Fields& f) {
 void PackageMaker::Start() {
     _gameManager = scene().FindObjectOfType<GameManager>();
     if (!_gameManager || !packageTemplate || !stockTable) {
-        Log::Error("The machine '{}' needs a GameManager in the scene, a packageTemplate and a "
-                   "stockTable; it makes nothing",
-                   gameObject().Path());
+        Log::Error(
+            "The machine '{}' needs a GameManager in the scene, a packageTemplate and a "
+            "stockTable; it makes nothing",
+            gameObject().Path());
         return;
     }
     if (!packageMakerAnimator) {

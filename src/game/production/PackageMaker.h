@@ -14,7 +14,7 @@
 namespace depot {
 
 class PackageMaker : public ComponentOf<PackageMaker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PackageMaker";
     static constexpr std::string_view kAnimateTrigger = "animate";
     static constexpr float kNormalPassSeconds = 2.5f;
@@ -33,7 +33,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     Routine Produce();
     int TableLimit() const;
     void MakePackage();

@@ -26,9 +26,14 @@ void StockTableManager::PreparePackage(std::string_view readyTag, GameObject& pa
     if (controller) {
         controller->moveInsidePackagingMachine = false;
     }
+    // From here on the package moves only by hand-over; its collider would only cost physics time.
+    if (auto* collider = package.GetComponent<Collider>()) {
+        collider->enabled = false;
+    }
     package.transform.SetParent(&gameObject());
     package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-    package.transform.localPosition = glm::vec3{0.0f, unloadYaxisUp * static_cast<float>(below), 0.0f};
+    package.transform.localPosition =
+        glm::vec3{0.0f, unloadYaxisUp * static_cast<float>(below), 0.0f};
     if (controller) {
         controller->isReady = true;
     } else {

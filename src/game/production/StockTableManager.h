@@ -13,7 +13,7 @@ namespace depot {
 class PackageController;
 
 class StockTableManager : public ComponentOf<StockTableManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "StockTableManager";
 
     float unloadYaxisUp = 1.1f;  // vertical spacing of the stack, in the table's local space

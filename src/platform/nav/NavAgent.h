@@ -16,13 +16,16 @@ namespace depot {
 class NavigationSystem;
 
 class NavAgent : public ComponentOf<NavAgent> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "NavAgent";
 
     NavAgent() = default;
     // A copy is a new agent: it registers with the system on its own.
     NavAgent(const NavAgent& other)
-        : ComponentOf(other), speed(other.speed), radius(other.radius), isStopped(other.isStopped) {}
+        : ComponentOf(other),
+          speed(other.speed),
+          radius(other.radius),
+          isStopped(other.isStopped) {}
 
     float speed = 3.5f;   // maximum speed, metres per second
     float radius = 0.4f;  // metres kept from other agents
@@ -37,7 +40,7 @@ public:
     void SetDestination(glm::vec3 target);
     glm::vec3 destination() const { return destination_; }
 
-private:
+  private:
     friend class NavigationSystem;
 
     glm::vec3 destination_{0.0f};

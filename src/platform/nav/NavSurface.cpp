@@ -17,9 +17,13 @@ void NavSurface::describe(Fields& f) {
     f.scene("size", size);
 }
 
-void NavSurface::OnEnable() { TellLayoutChanged(); }
+void NavSurface::OnEnable() {
+    TellLayoutChanged();
+}
 
-void NavSurface::OnDisable() { TellLayoutChanged(); }
+void NavSurface::OnDisable() {
+    TellLayoutChanged();
+}
 
 NavBox NavSurface::WorldBox() const {
     const Transform& own = transform();
@@ -29,7 +33,10 @@ NavBox NavSurface::WorldBox() const {
 }
 
 void NavSurface::TellLayoutChanged() {
-    if (NavigationSystem* system = NavigationSystem::Find(scene())) {
+    if (!system_) {
+        system_ = NavigationSystem::Find(scene());
+    }
+    if (NavigationSystem* system = system_.get()) {
         system->MarkLayoutChanged();
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/nav/NavMesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace depot {
 
@@ -19,7 +20,7 @@ class NavigationSystem;
 enum class NavSurfaceKind { Walkable, Obstacle };
 
 class NavSurface : public ComponentOf<NavSurface> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "NavSurface";
     static constexpr std::array<std::string_view, 2> kKindNames{"walkable", "obstacle"};
 
@@ -35,8 +36,10 @@ public:
     // The box in world space; only the yaw of the object's rotation is kept.
     NavBox WorldBox() const;
 
-private:
+  private:
     void TellLayoutChanged();
+
+    Ref<NavigationSystem> system_;  // found on the first change
 };
 
 }  // namespace depot

@@ -29,7 +29,9 @@ void NavigationSystem::describe(Fields& f) {
     f.scene("maxClimb", maxClimb);
 }
 
-void NavigationSystem::Awake() { MarkLayoutChanged(); }
+void NavigationSystem::Awake() {
+    MarkLayoutChanged();
+}
 
 NavigationSystem* NavigationSystem::Find(const Scene& scene) {
     return scene.FindObjectOfType<NavigationSystem>();

@@ -22,15 +22,19 @@ namespace depot {
 class NavAgent;
 
 class NavigationSystem : public ComponentOf<NavigationSystem> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "NavigationSystem";
     static constexpr int kMaxAgents = 64;
 
     NavigationSystem() = default;
     // A copy builds its own mesh.
     NavigationSystem(const NavigationSystem& other)
-        : ComponentOf(other), agentRadius(other.agentRadius), agentHeight(other.agentHeight),
-          cellSize(other.cellSize), cellHeight(other.cellHeight), maxClimb(other.maxClimb) {}
+        : ComponentOf(other),
+          agentRadius(other.agentRadius),
+          agentHeight(other.agentHeight),
+          cellSize(other.cellSize),
+          cellHeight(other.cellHeight),
+          maxClimb(other.maxClimb) {}
 
     float agentRadius = 0.4f;  // metres kept clear of obstacles and floor edges
     float agentHeight = 2.0f;  // metres of headroom
@@ -59,7 +63,7 @@ public:
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
 
-private:
+  private:
     NavLayout CollectLayout() const;
     void RebuildIfChanged();
     void AddToCrowd(NavAgent& agent);

@@ -1,0 +1,165 @@
+// CarManager: loading from the courier, paying, and sending the full car away.
+#include "game/cars/CarManager.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "game/ads/MyAdsManager.h"
+#include "game/cars/CarController.h"
+#include "game/player/PlayerController.h"
+#include "game/production/IntervalTimer.h"
+#include "game/production/PackageController.h"
+#include "game/production/PackageKinds.h"
+#include "game/progression/TasksManager.h"
+#include "platform/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+void CarManager::describe(Fields& f) {
+    f.scene("carLoadPlace", carLoadPlace);
+    f.state("carPort", carPort);
+    f.state("_playerController", _playerController);
+    f.state("_loadPlayerPackages", _loadPlayerPackages);
+    f.state("_carOnTheMove", _carOnTheMove);
+    f.scene("carController", carController);
+    f.state("_currentPackagesCount", _currentPackagesCount);
+    f.state("gameManager", gameManager);
+    f.state("isReadyToLoad", isReadyToLoad);
+    f.scene("orangesTextUI", orangesTextUI);
+    f.scene("packagesPositions", packagesPositions);
+    f.scene("maxCapacity", maxCapacity);
+    f.state("_waitTime", _waitTime);
+    f.state("_elapsed", _elapsed);
+}
+
+void CarManager::Start() {
+    _playerController = scene().FindObjectOfType<PlayerController>();
+    gameManager = scene().FindObjectOfType<GameManager>();
+    if (!carLoadPlace || !carController || !_playerController || !gameManager) {
+        Log::Error(
+            "The car '{}' needs a carLoadPlace, a carController, and a courier and a "
+            "GameManager in the scene; it is not loaded",
+            gameObject().Path());
+    }
+    if (packagesPositions.size() < static_cast<std::size_t>(std::max(maxCapacity, 0))) {
+        Log::Error(
+            "The car '{}' has {} packagesPositions for a capacity of {}; the last slot is "
+            "shared by the rest",
+            gameObject().Path(), packagesPositions.size(), maxCapacity);
+    }
+}
+
+void CarManager::FixedUpdate() {
+    const PlayerController* courier = _playerController.get();
+    if (_loadPlayerPackages && courier && courier->carriedCount() >= 1 &&
+        TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
+        LoadFromPlayer();
+    }
+}
+
+void CarManager::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().CompareTag(tags::kPortStopPosition)) {
+        carPort = &other.gameObject();
+    }
+}
+
+void CarManager::OnTriggerStay(Collider& other) {
+    if (!other.gameObject().CompareTag(tags::kPlayer)) {
+        return;
+    }
+    _loadPlayerPackages = true;
+    if (const PlayerController* courier = _playerController.get()) {
+        if (GameObject* label = courier->maxUI.get()) {
+            label->SetActive(false);
+        }
+    }
+}
+
+void CarManager::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag(tags::kPlayer)) {
+        _loadPlayerPackages = false;
+    }
+}
+
+int CarManager::load() const {
+    const GameObject* place = carLoadPlace.get();
+    return place ? place->transform.childCount() : 0;
+}
+
+void CarManager::LoadFromPlayer() {
+    GameObject* place = carLoadPlace.get();
+    const PlayerController* courier = _playerController.get();
+    GameObject* hold = courier ? courier->holdPlace.get() : nullptr;
+    if (!place || !hold || hold->transform.childCount() == 0) {
+        return;
+    }
+    if (load() < maxCapacity && isReadyToLoad) {
+        GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
+        package.transform.localPosition.y += kTakeRaise;
+        const glm::vec3 slot = NextSlot();
+        package.transform.SetParent(place);
+        package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+        if (auto* controller = package.GetComponent<PackageController>()) {
+            controller->IsMovingToCar = true;
+            controller->SetPickPosition(slot);
+        }
+        CountLoaded();
+        EarnedMoney(package.tag, true);
+    }
+    LeaveWhenFull();
+}
+
+// The slot of the next package; a car with too few slots stacks the rest on its last one.
+glm::vec3 CarManager::NextSlot() {
+    if (packagesPositions.empty()) {
+        Log::Error("The car '{}' has no packagesPositions; the package goes to its load place",
+                   gameObject().Path());
+        return glm::vec3{0.0f};
+    }
+    const auto index = static_cast<std::size_t>(load());
+    if (index >= packagesPositions.size()) {
+        Log::Error("The car '{}' has no slot {}; the package goes to the last slot",
+                   gameObject().Path(), index);
+        return packagesPositions.back();
+    }
+    return packagesPositions[index];
+}
+
+void CarManager::CountLoaded() {
+    ++_currentPackagesCount;
+    if (Text* label = orangesTextUI.get()) {
+        label->text = std::to_string(_currentPackagesCount);
+    }
+}
+
+void CarManager::LeaveWhenFull() {
+    if (load() >= maxCapacity && !_carOnTheMove) {
+        _carOnTheMove = true;
+        StartRoutine(MoveCar());
+    }
+}
+
+void CarManager::EarnedMoney(std::string_view tag, bool showEarnedCoins) {
+    const std::optional<int> money = MoneyForTag(tag);
+    GameManager* wallet = gameManager.get();
+    if (money && wallet) {
+        wallet->AddMoney(*money, showEarnedCoins);
+    }
+}
+
+Routine CarManager::MoveCar() {
+    co_await Wait(kLeaveAfterFullSeconds);
+    if (CarController* controller = carController.get()) {
+        controller->StartMoving();
+    }
+    scene().Destroy(gameObject(), kRemoveAfterLeavingSeconds);
+    const MyAdsManager* ads = MyAdsManager::instance.get();
+    TasksManager::OnAddGameExp(ads && ads->doubleExpCountDown > 0.0f ? kDoubleLeavingExperience
+                                                                     : kLeavingExperience);
+}
+
+}  // namespace depot

@@ -1,0 +1,68 @@
+// CarManager: the loading place of a parked car. While the courier stands in the car's trigger
+// it takes his top package every 0.15 seconds, tosses it into the car's next free slot, counts
+// it and pays its money at once. When the car holds its capacity it is sent away one second
+// later, experience is granted, and the car is removed ten seconds after that.
+// Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
+// PackageController, PackageKinds, CarController, TasksManager, MyAdsManager.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/core/GameManager.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
+
+namespace depot {
+
+class CarController;
+class PlayerController;
+
+class CarManager : public ComponentOf<CarManager> {
+  public:
+    static constexpr std::string_view kTypeName = "CarManager";
+    static constexpr float kTakeRaise = 0.5f;  // a taken package first rises this much
+    static constexpr double kLeaveAfterFullSeconds = 1.0;
+    static constexpr double kRemoveAfterLeavingSeconds = 10.0;
+    // Experience for one full car, and while the double-experience boost runs.
+    static constexpr int kLeavingExperience = 1;
+    static constexpr int kDoubleLeavingExperience = 2;
+
+    ObjectRef carLoadPlace;
+    ObjectRef carPort;  // the port's stop position, learned while backing in
+    Ref<PlayerController> _playerController;
+    bool _loadPlayerPackages = false;
+    bool _carOnTheMove = false;
+    Ref<CarController> carController;
+    int _currentPackagesCount = 0;
+    Ref<GameManager> gameManager;
+    bool isReadyToLoad = false;
+    Ref<Text> orangesTextUI;
+    std::vector<glm::vec3> packagesPositions;  // slots in carLoadPlace's space
+    int maxCapacity = 0;
+    float _waitTime = 0.15f;  // seconds between two packages
+    float _elapsed = 0.0f;
+
+    void describe(Fields& f) override;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Pays for one loaded package by its tag; a tag that is not a ready kind pays nothing.
+    void EarnedMoney(std::string_view tag, bool showEarnedCoins);
+
+  private:
+    int load() const;
+    void LoadFromPlayer();
+    glm::vec3 NextSlot();
+    void CountLoaded();
+    void LeaveWhenFull();
+    Routine MoveCar();
+};
+
+}  // namespace depot

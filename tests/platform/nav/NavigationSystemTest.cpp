@@ -1,0 +1,148 @@
+// NavigationSystem, NavSurface and NavAgent in a scene: the mesh built from the scene's surfaces
+// and rebuilt when one is shown or hidden, and agents that walk around obstacles, stop where
+// they stand and never exceed their speed. Depends on SceneFixture and the nav components.
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavigationSystem.h"
+#include "support/SceneFixture.h"
+
+namespace depot {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kArrived = 0.1f;  // metres from the goal that count as there
+
+float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+// A 20 x 20 m floor with a 12 m wall across it at z = 0 (a way round at each end).
+class NavigationScene : public testing::SceneFixture {
+  protected:
+    NavigationScene() {
+        GameObject& floor = Object("Floor", {0.0f, -0.25f, 0.0f});
+        auto& slab = floor.AddComponent<NavSurface>();
+        slab.kind = NavSurfaceKind::Walkable;
+        slab.size = {20.0f, 0.5f, 20.0f};
+        system = &floor.AddComponent<NavigationSystem>();
+        wall = &Object("Wall", {0.0f, 0.5f, 0.0f});
+        wall->AddComponent<NavSurface>().size = {12.0f, 1.0f, 0.4f};
+    }
+    NavAgent& MakeAgent(glm::vec3 position, float speed = 3.5f) {
+        auto& agent = ObjectWith<NavAgent>("Agent", position);
+        agent.speed = speed;
+        return agent;
+    }
+    void PhysicsStep() { RunFrame(Scene::kFixedStep); }
+    int StepUntil(const std::function<bool()>& done, int limit = 1500) {
+        for (int step = 1; step <= limit; ++step) {
+            PhysicsStep();
+            if (done()) {
+                return step;
+            }
+        }
+        return -1;
+    }
+    static bool InsideWall(glm::vec3 p) { return std::abs(p.x) < 6.0f && std::abs(p.z) < 0.2f; }
+
+    NavigationSystem* system = nullptr;
+    GameObject* wall = nullptr;
+};
+
+TEST_F(NavigationScene, agentReachesADestinationAroundAnObstacleWithinItsSpeed) {
+    NavAgent& agent = MakeAgent({0.0f, 0.0f, -5.0f});
+    const glm::vec3 goal{0.0f, 0.0f, 5.0f};
+    agent.SetDestination(goal);
+    glm::vec3 last = agent.transform().position();
+    float fastest = 0.0f;
+    const int steps = StepUntil([&] {
+        const glm::vec3 now = agent.transform().position();
+        fastest = std::max(fastest, HorizontalDistance(last, now));
+        last = now;
+        EXPECT_FALSE(InsideWall(now)) << now.x << ", " << now.z;
+        return HorizontalDistance(now, goal) < kArrived;
+    });
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(steps * kStep * 3.5f, 12.0f) << "it went round the wall, not through it";
+    EXPECT_LE(fastest, 3.5f * kStep + 1e-4f);
+    EXPECT_EQ(agent.destination(), goal);
+}
+
+TEST_F(NavigationScene, stoppedAgentHaltsWhereItStandsAndWalksOnWhenReleased) {
+    NavAgent& agent = MakeAgent({-8.0f, 0.0f, -5.0f}, 2.0f);
+    agent.SetDestination({8.0f, 0.0f, -5.0f});
+    for (int i = 0; i < 50; ++i) {
+        PhysicsStep();
+    }
+    agent.isStopped = true;
+    PhysicsStep();
+    const glm::vec3 halted = agent.transform().position();
+    for (int i = 0; i < 50; ++i) {
+        PhysicsStep();
+    }
+    EXPECT_EQ(agent.transform().position(), halted);
+    agent.isStopped = false;
+    for (int i = 0; i < 20; ++i) {
+        PhysicsStep();
+    }
+    EXPECT_GT(agent.transform().position().x, halted.x + 0.5f);
+}
+
+TEST_F(NavigationScene, loweredSpeedIsNeverExceeded) {
+    NavAgent& agent = MakeAgent({-8.0f, 0.0f, -5.0f});
+    agent.SetDestination({8.0f, 0.0f, -5.0f});
+    for (int i = 0; i < 20; ++i) {
+        PhysicsStep();
+    }
+    agent.speed = 0.5f;
+    glm::vec3 last = agent.transform().position();
+    for (int i = 0; i < 100; ++i) {
+        PhysicsStep();
+        const glm::vec3 now = agent.transform().position();
+        ASSERT_LE(HorizontalDistance(last, now), 0.5f * kStep + 1e-4f) << "step " << i;
+        last = now;
+    }
+}
+
+TEST_F(NavigationScene, meshIsBuiltOnceAndAgainWhenASurfaceIsShownOrHidden) {
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(system->buildCount(), 1);
+    EXPECT_TRUE(system->hasMesh());
+    wall->SetActive(false);
+    PhysicsStep();
+    EXPECT_EQ(system->buildCount(), 2);
+    // With the wall gone the straight line is open.
+    const glm::vec3 through = system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(through.z, 1.0f);
+    wall->SetActive(true);
+    PhysicsStep();
+    EXPECT_EQ(system->buildCount(), 3);
+    const glm::vec3 blocked = system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_LT(blocked.z, -0.2f);
+}
+
+TEST_F(NavigationScene, agentWalksThroughAWayThatOpensWhileItWaits) {
+    GameObject& gate = Object("Gate", {0.0f, 0.5f, 0.0f});
+    gate.AddComponent<NavSurface>().size = {20.0f, 1.0f, 0.4f};  // closes the ends too
+    NavAgent& agent = MakeAgent({0.0f, 0.0f, -5.0f});
+    const glm::vec3 goal{8.0f, 0.0f, 5.0f};
+    agent.SetDestination(goal);
+    for (int i = 0; i < 200; ++i) {
+        PhysicsStep();
+    }
+    EXPECT_LT(agent.transform().position().z, 0.0f);
+    gate.SetActive(false);
+    EXPECT_GT(StepUntil([&] {
+                  return HorizontalDistance(agent.transform().position(), goal) < kArrived;
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace depot
