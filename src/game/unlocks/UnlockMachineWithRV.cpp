@@ -7,7 +7,6 @@
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/Reveal.h"
-#include "game/unlocks/RewardPadFill.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -34,52 +33,10 @@ void UnlockMachineWithRV::describe(Fields& f) {
 }
 
 void UnlockMachineWithRV::Start() {
-    if (!gameManager) {
-        Log::Error("The video pad '{}' has no gameManager; it does not fill", gameObject().Path());
-    }
+    RewardPad::Start();
     if (engine().store().GetString(machineName, "") == keys::kUnlocked) {
         ActivateMachine();
     }
-}
-
-void UnlockMachineWithRV::Update() {
-    const GameManager* manager = gameManager.get();
-    if (!playerInside || !manager || manager->isClicked || _unlocked) {
-        return;
-    }
-    if (AdvancePadFill(elapsed, waitTime, DeltaTime(), progressBar.get())) {
-        StartRewardAd();
-        ShowEmptyFill(progressBar.get());
-    }
-}
-
-void UnlockMachineWithRV::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().CompareTag(tags::kCenterPlayer)) {
-        playerInside = true;
-    }
-}
-
-void UnlockMachineWithRV::OnTriggerExit(Collider& other) {
-    if (other.gameObject().CompareTag(tags::kCenterPlayer)) {
-        playerInside = false;
-        ResetPadFill(elapsed, progressBar.get());
-    }
-}
-
-// The grant is bound to a handle: it may arrive after the pad's scene has gone.
-void UnlockMachineWithRV::StartRewardAd() {
-    playerInside = false;
-    MyAdsManager* ads = MyAdsManager::instance.get();
-    if (!ads) {
-        Log::Error("The video pad '{}' finds no MyAdsManager", gameObject().Path());
-        return;
-    }
-    ads->ResetAdInterval();
-    ads->PlayRV([self = Ref<UnlockMachineWithRV>(this)] {
-        if (UnlockMachineWithRV* pad = self.get()) {
-            pad->SetMachineAsPurchased();
-        }
-    });
 }
 
 void UnlockMachineWithRV::SetMachineAsPurchased() {

@@ -6,7 +6,6 @@
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/PortOpening.h"
 #include "game/unlocks/Reveal.h"
-#include "game/unlocks/RewardPadFill.h"
 #include "platform/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -29,9 +28,7 @@ void UnlockPortWithRV::describe(Fields& f) {
 }
 
 void UnlockPortWithRV::Start() {
-    if (!gameManager) {
-        Log::Error("The video pad '{}' has no gameManager; it does not fill", gameObject().Path());
-    }
+    RewardPad::Start();
     const int last = engine().store().GetInt(keys::kUnlockedPort, kLastPortWhenNoneStored);
     if (last < portNumber) {
         UnregisterPort(gameManager.get(), portWorkerPosition);
@@ -41,46 +38,6 @@ void UnlockPortWithRV::Start() {
     if (SaturatingAdd(last, 1) == portNumber) {
         SetShown(unlockUI, true);
     }
-}
-
-void UnlockPortWithRV::Update() {
-    const GameManager* manager = gameManager.get();
-    if (!playerInside || !manager || manager->isClicked) {
-        return;
-    }
-    if (AdvancePadFill(elapsed, waitTime, DeltaTime(), progressBar.get())) {
-        StartRewardAd();
-        ShowEmptyFill(progressBar.get());
-    }
-}
-
-void UnlockPortWithRV::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().CompareTag(tags::kCenterPlayer)) {
-        playerInside = true;
-    }
-}
-
-void UnlockPortWithRV::OnTriggerExit(Collider& other) {
-    if (other.gameObject().CompareTag(tags::kCenterPlayer)) {
-        playerInside = false;
-        ResetPadFill(elapsed, progressBar.get());
-    }
-}
-
-// The grant is bound to a handle: it may arrive after the pad's scene has gone.
-void UnlockPortWithRV::StartRewardAd() {
-    playerInside = false;
-    MyAdsManager* ads = MyAdsManager::instance.get();
-    if (!ads) {
-        Log::Error("The video pad '{}' finds no MyAdsManager", gameObject().Path());
-        return;
-    }
-    ads->ResetAdInterval();
-    ads->PlayRV([self = Ref<UnlockPortWithRV>(this)] {
-        if (UnlockPortWithRV* pad = self.get()) {
-            pad->GrantReward();
-        }
-    });
 }
 
 void UnlockPortWithRV::GrantReward() {
