@@ -9,45 +9,67 @@
 
 #include "game/cars/CarController.h"
 #include "game/cars/CarManager.h"
+#include "game/cars/UpgradeCar.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageController.h"
+#include "game/production/PackageKinds.h"
 #include "game/production/StockTableManager.h"
+#include "game/progression/LevelUpComponent.h"
 #include "game/unlocks/PayZone.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
-#include "platform/nav/NavSurface.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace depot {
 
 namespace {
 
-// A place whose trigger the courier reached but never entered is left alone this long.
-constexpr double kAvoidUnreachableSeconds = 10.0;
-// Standing at a place this long without being inside its trigger makes it unreachable.
-constexpr double kInsideTimeoutSeconds = 2.0;
+// The level-up popup's two controls, by the methods their buttons are bound to.
+constexpr std::string_view kClaimMethod = "OnTapClaimReward";
+constexpr std::string_view kCloseMethod = "OnTapClose";
+// A path is planned again this often even when its goal stays.
+constexpr double kReplanSeconds = 1.0;
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2{a.x - b.x, a.z - b.z});
 }
 
-// The world centre of the object's trigger volume, or its position when it has none.
-glm::vec3 TriggerCentre(const GameObject& object) {
+// The object's enabled trigger volume, or null.
+const Collider* Trigger(const GameObject& object) {
     for (const auto& component : object.components()) {
         const auto* collider = dynamic_cast<const Collider*>(component.get());
         if (collider && collider->shape.isTrigger && collider->enabled) {
-            return object.transform.position() +
-                   object.transform.rotation() * collider->shape.center;
+            return collider;
         }
     }
-    return object.transform.position();
+    return nullptr;
+}
+
+glm::vec3 TriggerCentre(const GameObject& object) {
+    const Collider* trigger = Trigger(object);
+    const glm::vec3 centre = trigger ? trigger->shape.center : glm::vec3{0.0f};
+    return object.transform.position() + object.transform.rotation() * centre;
+}
+
+// Half the widest extent of the trigger on the floor.
+float TriggerReach(const GameObject& object) {
+    const Collider* trigger = Trigger(object);
+    if (!trigger) {
+        return 0.0f;
+    }
+    const ColliderShape& shape = trigger->shape;
+    if (shape.kind == ShapeKind::Box) {
+        return 0.5f * std::max(shape.size.x, shape.size.z);
+    }
+    return shape.size.x;  // a sphere's or capsule's radius
 }
 
 bool Shown(const ObjectRef& display) {
@@ -55,15 +77,16 @@ bool Shown(const ObjectRef& display) {
     return !object || object->activeInHierarchy();
 }
 
-int ReadyPackages(const GameObject& table) {
-    int ready = 0;
+// The money the table's ready packages pay.
+int ReadyValue(const GameObject& table) {
+    int value = 0;
     for (const GameObject* package : table.transform.children()) {
         const auto* controller = package->GetComponent<PackageController>();
         if (controller && controller->isReady) {
-            ++ready;
+            value += std::max(MoneyForTag(package->tag).value_or(1), 1);
         }
     }
-    return ready;
+    return value;
 }
 
 int CarLoad(const CarManager& car) {
@@ -82,6 +105,74 @@ const ObjectRef* ZoneDisplay(const PayZone& zone) {
     return nullptr;
 }
 
+bool StationFinished(const UpgradeCar& station) {
+    return station.carUpgradeIndex + 1 >= static_cast<int>(station.carCapacityList.size());
+}
+
+}  // namespace
+
+// In one pass, in scene order.
+struct Autopilot::Census {
+    std::vector<StockTableManager*> tables;
+    std::vector<CarManager*> cars;
+    std::vector<PayZone*> zones;
+    std::vector<UpgradeCar*> stations;
+    std::vector<UnlockMachineWithRV*> machinePads;
+    std::vector<UnlockPortWithRV*> portPads;
+    std::vector<LevelUpComponent*> popups;
+
+    // By type name, which each component type has exactly; far cheaper than trying a cast
+    // per type on every component of the scene.
+    explicit Census(const Scene& scene) {
+        for (const auto& object : scene.objects()) {
+            for (const auto& component : object->components()) {
+                Component* c = component.get();
+                const std::string_view type = c->TypeName();
+                if (type == StockTableManager::kTypeName) {
+                    tables.push_back(static_cast<StockTableManager*>(c));
+                } else if (type == CarManager::kTypeName) {
+                    cars.push_back(static_cast<CarManager*>(c));
+                } else if (type == UnlockMachine::kTypeName) {
+                    zones.push_back(static_cast<UnlockMachine*>(c));
+                } else if (type == UnlockPort::kTypeName) {
+                    zones.push_back(static_cast<UnlockPort*>(c));
+                } else if (type == UpgradeCar::kTypeName) {
+                    stations.push_back(static_cast<UpgradeCar*>(c));
+                } else if (type == UnlockMachineWithRV::kTypeName) {
+                    machinePads.push_back(static_cast<UnlockMachineWithRV*>(c));
+                } else if (type == UnlockPortWithRV::kTypeName) {
+                    portPads.push_back(static_cast<UnlockPortWithRV*>(c));
+                } else if (type == LevelUpComponent::kTypeName) {
+                    popups.push_back(static_cast<LevelUpComponent*>(c));
+                }
+            }
+        }
+    }
+};
+
+namespace {
+
+// The shown, interactable button under `root` bound to `method`, or null.
+Button* BoundButton(const GameObject& root, std::string_view method) {
+    for (const GameObject* child : root.transform.children()) {
+        if (!child->activeInHierarchy()) {
+            continue;
+        }
+        if (auto* button = const_cast<GameObject*>(child)->GetComponent<Button>()) {
+            const bool bound = std::any_of(
+                button->bindings.begin(), button->bindings.end(),
+                [method](const Button::Binding& binding) { return binding.method == method; });
+            if (bound && button->interactable) {
+                return button;
+            }
+        }
+        if (Button* below = BoundButton(*child, method)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Autopilot::Autopilot(std::ostream& out, double frameSeconds)
@@ -89,44 +180,74 @@ Autopilot::Autopilot(std::ostream& out, double frameSeconds)
 
 bool Autopilot::BeforeFrame(Engine& engine) {
     ++framesRun_;
-    const double now = Now();
+    engine_ = &engine;
     Scene* scene = engine.activeScene();
     if (!scene) {
         return true;
     }
-    if (scene != scene_ || scene->frameCount() < sceneFrame_) {
+    if (SceneChanged(*scene)) {
         StartScene(*scene);
     }
     sceneFrame_ = scene->frameCount();
-    ReportEvents(*scene, engine);
     PlayerController* courier = courier_.get();
     if (!courier) {
-        engine.input().SetJoystick(0, 0);
-        engine.input().ReleasePointer();
+        StandStill(engine);
         return true;
     }
+    // A full-screen ad covers the game: the player watches it with the finger off the screen.
+    if (engine.ads().simulation().onScreen()) {
+        task_ = Task::watchAd;
+        StandStill(engine);
+        return true;
+    }
+    const double now = Now();
     if (now >= nextThink_) {
         nextThink_ = now + kThinkSeconds;
-        Think(*scene, engine);
+        const Census census(*scene);
+        ReportEvents(census, engine);
+        if (AnswerPopup(census)) {
+            task_ = Task::popup;
+        } else {
+            if (task_ == Task::popup || task_ == Task::watchAd) {
+                task_ = target_ ? target_->task : Task::idle;
+            }
+            Think(*scene, census);
+        }
     }
-    Steer(engine, courier->transform().position());
+    if (task_ == Task::popup) {
+        StandStill(engine);
+    } else {
+        Steer(engine, courier->transform().position());
+    }
     return true;
 }
 
+// The engine may build a new scene where the old one stood, so the address alone cannot tell.
+bool Autopilot::SceneChanged(Scene& scene) const {
+    if (&scene != scene_ || scene.frameCount() < sceneFrame_) {
+        return true;
+    }
+    return !scene.objects().empty() && !sceneMarker_;
+}
+
 void Autopilot::StartScene(Scene& scene) {
+    const bool first = scene_ == nullptr;
     scene_ = &scene;
+    sceneMarker_ = scene.objects().empty() ? ObjectRef{} : ObjectRef(scene.objects().front().get());
     courier_ = scene.FindObjectOfType<PlayerController>();
     gameManager_ = scene.FindObjectOfType<GameManager>();
     task_ = Task::idle;
     target_.reset();
     path_.clear();
     avoidUntil_.clear();
+    outsideSince_.reset();
+    stepOff_.reset();
+    reentries_ = 0;
     padAskedAt_.reset();
-    arrivedAt_.reset();
-    mesh_.reset();
-    meshBuild_ = -1;
+    popup_ = ObjectRef{};
+    claimTappedAt_.reset();
     watch_ = Watch{};
-    if (scene.frameCount() > 0 || framesRun_ > 1) {
+    if (!first) {
         Print(fmt::format("scene \"{}\" opened", scene.name()));
     }
 }
@@ -135,55 +256,136 @@ double Autopilot::Now() const {
     return static_cast<double>(framesRun_ - 1) * frameSeconds_;
 }
 
+// The level-up popup covers the screen: the player taps the rewarded claim once, and the close
+// control when the popup is still up a moment later with no video playing. There is no HUD
+// hit-testing in a headless run, so the tap is the button's Click, the one thing a finger does
+// on a shown, interactable button. True while a popup is open.
+bool Autopilot::AnswerPopup(const Census& census) {
+    GameObject* open = nullptr;
+    for (LevelUpComponent* popup : census.popups) {
+        if (popup->gameObject().activeInHierarchy()) {
+            open = &popup->gameObject();
+            break;
+        }
+    }
+    if (!open) {
+        popup_ = ObjectRef{};
+        claimTappedAt_.reset();
+        return false;
+    }
+    if (popup_.get() != open) {
+        popup_ = open;
+        claimTappedAt_.reset();
+    }
+    const double now = Now();
+    if (!claimTappedAt_) {
+        if (Button* claim = BoundButton(*open, kClaimMethod)) {
+            claimTappedAt_ = now;
+            claim->Click();
+            return true;
+        }
+        claimTappedAt_ = now - kPopupCloseSeconds;  // no claim on this popup: close it
+    }
+    if (now >= *claimTappedAt_ + kPopupCloseSeconds) {
+        if (Button* close = BoundButton(*open, kCloseMethod)) {
+            close->Click();
+        }
+    }
+    return true;
+}
+
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.
-void Autopilot::Think(Scene& scene, Engine& engine) {
+void Autopilot::Think(Scene& scene, const Census& census) {
     PlayerController& courier = *courier_.get();
     const GameManager* wallet = gameManager_.get();
     const int money = wallet ? wallet->currentMoney : 0;
     const int carried = courier.carriedCount();
-    const std::vector<Place> places = Survey(scene);
-    if (!StillWorth(places, carried, courier.maxHold, money, engine)) {
-        target_ = Choose(places, courier.transform().position(), carried, courier.maxHold, money);
+    const glm::vec3 position = courier.transform().position();
+    const std::vector<Place> places = Survey(census);
+    if (!StillWorth(places, carried, courier.maxHold, money, *engine_)) {
+        std::optional<Place> chosen = Choose(places, position, carried, courier.maxHold, money);
+        const bool same =
+            chosen && target_ && chosen->task == target_->task && chosen->object == target_->object;
+        if (!same) {
+            outsideSince_.reset();
+            stepOff_.reset();
+            reentries_ = 0;
+            padAskedAt_.reset();
+            path_.clear();
+        }
+        target_ = std::move(chosen);
         task_ = target_ ? target_->task : Task::idle;
-        padAskedAt_.reset();
-        arrivedAt_.reset();
     }
-    UpdateMesh(scene);
-    if (target_) {
-        Plan(courier.transform().position());
-    } else {
+    if (!target_) {
         path_.clear();
+        return;
+    }
+    const double now = Now();
+    const glm::vec3 heading = stepOff_ ? *stepOff_ : target_->goal;
+    const bool arrived = path_.empty() || FlatDistance(position, path_.back()) <= kArriveDistance;
+    if (stepOff_ && arrived && !path_.empty()) {
+        stepOff_.reset();  // off the place: back on it
+        path_.clear();
+    } else if (!stepOff_ && arrived && !path_.empty() && !target_->inside && !padAskedAt_) {
+        if (!outsideSince_) {
+            outsideSince_ = now;
+        } else if (now >= *outsideSince_ + kReenterSeconds) {
+            outsideSince_.reset();
+            if (++reentries_ > kMaxReentries) {
+                Avoid(target_->object.get(), kAvoidSeconds);
+                target_.reset();
+                task_ = Task::idle;
+                path_.clear();
+                return;
+            }
+            glm::vec2 away{position.x - target_->goal.x, position.z - target_->goal.z};
+            away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2{1.0f, 0.0f};
+            const float distance = target_->reach + kStepOffMargin;
+            stepOff_ = target_->goal + glm::vec3{away.x, 0.0f, away.y} * distance;
+            path_.clear();
+        }
+    }
+    if (target_->inside) {
+        outsideSince_.reset();
+        reentries_ = 0;
+    }
+    const glm::vec3 goal = stepOff_ ? *stepOff_ : target_->goal;
+    if (path_.empty() || goal != heading || std::fmod(now, kReplanSeconds) < kThinkSeconds) {
+        Plan(scene, position);
     }
 }
 
-std::vector<Autopilot::Place> Autopilot::Survey(Scene& scene) const {
+std::vector<Autopilot::Place> Autopilot::Survey(const Census& census) const {
     std::vector<Place> places;
     const double now = Now();
     const auto avoided = [&](const GameObject& object) {
         const auto found = avoidUntil_.find(&object);
         return found != avoidUntil_.end() && now < found->second;
     };
+    const auto place = [](Task task, GameObject& object, int price, int value, bool inside,
+                          bool wantsEntry) {
+        return Place{task,   &object,   TriggerCentre(object), TriggerReach(object), price, value,
+                     inside, wantsEntry};
+    };
     const PlayerController& courier = *courier_.get();
-    for (StockTableManager* table : scene.FindObjectsOfType<StockTableManager>()) {
+    for (StockTableManager* table : census.tables) {
         GameObject& object = table->gameObject();
         if (!table->isActiveAndEnabled() || avoided(object)) {
             continue;
         }
         const bool inside =
             courier._insideReadyPackagesStock && courier._selectedStockTable.get() == &object;
-        places.push_back(
-            Place{Task::pickUp, &object, TriggerCentre(object), 0, ReadyPackages(object), inside});
+        places.push_back(place(Task::pickUp, object, 0, ReadyValue(object), inside, false));
     }
-    for (CarManager* car : scene.FindObjectsOfType<CarManager>()) {
+    for (CarManager* car : census.cars) {
         GameObject& object = car->gameObject();
         if (!car->isActiveAndEnabled() || avoided(object) || !car->isReadyToLoad ||
             car->_carOnTheMove || CarLoad(*car) >= car->maxCapacity) {
             continue;
         }
-        places.push_back(
-            Place{Task::deliver, &object, TriggerCentre(object), 0, 0, car->_loadPlayerPackages});
+        places.push_back(place(Task::deliver, object, 0, 0, car->_loadPlayerPackages, false));
     }
-    for (PayZone* zone : scene.FindObjectsOfType<PayZone>()) {
+    for (PayZone* zone : census.zones) {
         GameObject& object = zone->gameObject();
         const ObjectRef* display = ZoneDisplay(*zone);
         if (!zone->isActiveAndEnabled() || zone->_unlocked || avoided(object) ||
@@ -191,32 +393,39 @@ std::vector<Autopilot::Place> Autopilot::Survey(Scene& scene) const {
             continue;
         }
         // A zone at 0 or less that is not yet open still takes one step.
-        places.push_back(Place{Task::pay, &object, TriggerCentre(object), std::max(zone->price, 1),
-                               0, zone->_isInside});
+        places.push_back(
+            place(Task::pay, object, std::max(zone->price, 1), 0, zone->_isInside, false));
     }
-    for (UnlockMachineWithRV* pad : scene.FindObjectsOfType<UnlockMachineWithRV>()) {
+    for (UpgradeCar* station : census.stations) {
+        GameObject& object = station->gameObject();
+        if (!station->isActiveAndEnabled() || StationFinished(*station) || avoided(object)) {
+            continue;
+        }
+        places.push_back(place(Task::upgrade, object, std::max(station->upgradePrice, 1), 0,
+                               station->_isInside, true));
+    }
+    for (UnlockMachineWithRV* pad : census.machinePads) {
         GameObject& object = pad->gameObject();
         if (pad->isActiveAndEnabled() && !pad->_unlocked && Shown(pad->unlockUI) &&
             !avoided(object)) {
-            places.push_back(
-                Place{Task::pad, &object, TriggerCentre(object), 0, 0, pad->playerInside});
+            places.push_back(place(Task::pad, object, 0, 0, pad->playerInside, true));
         }
     }
-    for (UnlockPortWithRV* pad : scene.FindObjectsOfType<UnlockPortWithRV>()) {
+    for (UnlockPortWithRV* pad : census.portPads) {
         GameObject& object = pad->gameObject();
         const Collider* trigger = pad->boxCollider.get();
         if (pad->isActiveAndEnabled() && (!trigger || trigger->enabled) && Shown(pad->unlockUI) &&
             !avoided(object)) {
-            places.push_back(
-                Place{Task::pad, &object, TriggerCentre(object), 0, 0, pad->playerInside});
+            places.push_back(place(Task::pad, object, 0, 0, pad->playerInside, true));
         }
     }
     return places;
 }
 
-// In order: the cheapest pay zone or pad the wallet covers; a car for a full stack (or for any
-// stack when no table has a package ready); a table with packages while there is room; a car
-// for what is carried; and, when no car can come at all, the cheapest zone with what there is.
+// In order: the cheapest next step the wallet covers (pay zone, station or pad); a car for a
+// full stack (or for any stack when no table has a package ready); the table whose ready
+// packages pay most while there is room; a car for what is carried; the nearest table to wait
+// at; and, when no car can come at all, the cheapest zone with what there is.
 std::optional<Autopilot::Place> Autopilot::Choose(const std::vector<Place>& places, glm::vec3 from,
                                                   int carried, int capacity, int wallet) const {
     const Place* best = nullptr;
@@ -225,24 +434,21 @@ std::optional<Autopilot::Place> Autopilot::Choose(const std::vector<Place>& plac
             best = &place;
         }
     };
-    const auto cheaperOrNearer = [from](const Place& a, const Place& b) {
-        if (a.price != b.price) {
-            return a.price < b.price;
-        }
-        return FlatDistance(a.goal, from) < FlatDistance(b.goal, from);
-    };
     const auto nearer = [from](const Place& a, const Place& b) {
         return FlatDistance(a.goal, from) < FlatDistance(b.goal, from);
     };
-    const auto fuller = [from](const Place& a, const Place& b) {
-        if (a.ready != b.ready) {
-            return a.ready > b.ready;
-        }
-        return FlatDistance(a.goal, from) < FlatDistance(b.goal, from);
+    const auto cheaperOrNearer = [nearer](const Place& a, const Place& b) {
+        return a.price != b.price ? a.price < b.price : nearer(a, b);
+    };
+    const auto richer = [nearer](const Place& a, const Place& b) {
+        return a.value != b.value ? a.value > b.value : nearer(a, b);
+    };
+    const auto spends = [](const Place& place) {
+        return place.task == Task::pay || place.task == Task::upgrade || place.task == Task::pad;
     };
 
     for (const Place& place : places) {
-        if ((place.task == Task::pay && place.price <= wallet) || place.task == Task::pad) {
+        if (spends(place) && place.price <= wallet) {
             consider(place, cheaperOrNearer);
         }
     }
@@ -250,7 +456,7 @@ std::optional<Autopilot::Place> Autopilot::Choose(const std::vector<Place>& plac
         return *best;
     }
     const bool anyReady = std::any_of(places.begin(), places.end(), [](const Place& place) {
-        return place.task == Task::pickUp && place.ready > 0;
+        return place.task == Task::pickUp && place.value > 0;
     });
     if (carried > 0 && (carried >= capacity || !anyReady)) {
         for (const Place& place : places) {
@@ -261,14 +467,21 @@ std::optional<Autopilot::Place> Autopilot::Choose(const std::vector<Place>& plac
     }
     if (!best && carried < capacity) {
         for (const Place& place : places) {
-            if (place.task == Task::pickUp && place.ready > 0) {
-                consider(place, fuller);
+            if (place.task == Task::pickUp && place.value > 0) {
+                consider(place, richer);
+            }
+        }
+    }
+    if (!best && carried < capacity) {
+        for (const Place& place : places) {
+            if (place.task == Task::pickUp) {
+                consider(place, nearer);
             }
         }
     }
     if (!best && wallet > 0 && !scene_->FindObjectOfType<CarManager>()) {
         for (const Place& place : places) {
-            if (place.task == Task::pay) {
+            if (place.task == Task::pay || place.task == Task::upgrade) {
                 consider(place, cheaperOrNearer);
             }
         }
@@ -286,85 +499,61 @@ bool Autopilot::StillWorth(const std::vector<Place>& places, int carried, int ca
         return place.task == target_->task && place.object == target_->object;
     });
     if (found == places.end()) {
-        return false;  // opened, gone, left or avoided
+        return false;  // opened, gone, full, left or avoided
     }
     const double now = Now();
     const bool wasInside = target_->inside;
     target_ = *found;
-    const bool arrived = !path_.empty() && FlatDistance(courier_->transform().position(),
-                                                        path_.back()) <= kArriveDistance;
-    if (arrived && !arrivedAt_) {
-        arrivedAt_ = now;
-    }
     switch (target_->task) {
         case Task::pay:
             return wallet > 0;
+        case Task::upgrade:
+            return wallet > 0 && (target_->inside || target_->price <= wallet);
         case Task::pad: {
-            if (wasInside && !target_->inside) {
+            if (wasInside && !target_->inside && !stepOff_) {
                 padAskedAt_ = now;  // the fill completed and the pad asked for a video
             }
             const bool adOnScreen = engine.ads().simulation().onScreen() != nullptr;
             if (padAskedAt_ && !adOnScreen && now >= *padAskedAt_ + kPadGraceSeconds) {
-                avoidUntil_[target_->object.get()] = now + kPadRetrySeconds;
+                Avoid(target_->object.get(), kPadRetrySeconds);
                 return false;
             }
-            break;
+            return true;
         }
         case Task::pickUp:
-            if (carried >= capacity || target_->ready == 0) {
-                return false;
-            }
-            break;
+            // Waiting at an empty table is chosen afresh every time, so a ready one wins.
+            return carried < capacity && target_->value > 0;
         case Task::deliver:
-            if (carried == 0) {
-                return false;
-            }
-            break;
+            return carried > 0;
         case Task::idle:
+        case Task::watchAd:
+        case Task::popup:
             return false;
     }
-    if (arrivedAt_ && !target_->inside && !padAskedAt_ &&
-        now >= *arrivedAt_ + kInsideTimeoutSeconds) {
-        avoidUntil_[target_->object.get()] = now + kAvoidUnreachableSeconds;
-        return false;
-    }
-    return true;
+    return false;
 }
 
-void Autopilot::UpdateMesh(Scene& scene) {
-    const NavigationSystem* navigation = NavigationSystem::Find(scene);
-    if (!navigation) {
-        mesh_.reset();
-        return;
-    }
-    if (navigation->buildCount() == meshBuild_) {
-        return;
-    }
-    meshBuild_ = navigation->buildCount();
-    NavLayout layout;
-    for (NavSurface* surface : scene.FindObjectsOfType<NavSurface>()) {
-        if (surface->isActiveAndEnabled()) {
-            (surface->kind == NavSurfaceKind::Walkable ? layout.walkable : layout.obstacles)
-                .push_back(surface->WorldBox());
-        }
-    }
-    const NavSettings settings{navigation->agentRadius, navigation->agentHeight,
-                               navigation->cellSize, navigation->cellHeight, navigation->maxClimb};
-    mesh_ = NavMesh::Build(layout, settings);
+void Autopilot::Avoid(const GameObject* object, double seconds) {
+    avoidUntil_[object] = Now() + seconds;
 }
 
-void Autopilot::Plan(glm::vec3 from) {
-    if (!mesh_) {
-        path_ = {target_->goal};
-        return;
-    }
-    std::vector<glm::vec3> corners = mesh_->FindPath(from, target_->goal);
+void Autopilot::Plan(Scene& scene, glm::vec3 from) {
+    const glm::vec3 goal = stepOff_ ? *stepOff_ : target_->goal;
+    NavigationSystem* navigation = NavigationSystem::Find(scene);
+    std::vector<glm::vec3> corners =
+        navigation ? navigation->FindPath(from, goal) : std::vector<glm::vec3>{from, goal};
     if (corners.empty()) {
-        avoidUntil_[target_->object.get()] = Now() + kAvoidUnreachableSeconds;
-        target_.reset();
-        task_ = Task::idle;
-        path_.clear();
-        return;
+        if (stepOff_) {
+            stepOff_.reset();  // nowhere to step off to: try the place itself again
+            corners = navigation->FindPath(from, target_->goal);
+        }
+        if (corners.empty()) {
+            Avoid(target_->object.get(), kAvoidSeconds);
+            target_.reset();
+            task_ = Task::idle;
+            path_.clear();
+            return;
+        }
     }
     corners.erase(corners.begin());  // where it stands
     path_ = corners.empty() ? std::vector<glm::vec3>{from} : std::move(corners);
@@ -372,13 +561,11 @@ void Autopilot::Plan(glm::vec3 from) {
 
 // Full deflection toward the next corner, easing off near the end; finger down while walking.
 void Autopilot::Steer(Engine& engine, glm::vec3 position) {
-    Input& input = engine.input();
     while (path_.size() > 1 && FlatDistance(position, path_.front()) <= kArriveDistance) {
         path_.erase(path_.begin());
     }
     if (path_.empty() || FlatDistance(position, path_.back()) <= kArriveDistance) {
-        input.SetJoystick(0, 0);
-        input.ReleasePointer();
+        StandStill(engine);
         return;
     }
     const glm::vec3 corner = path_.front();
@@ -386,27 +573,46 @@ void Autopilot::Steer(Engine& engine, glm::vec3 position) {
         glm::normalize(glm::vec2{corner.x - position.x, corner.z - position.z});
     const float remaining = FlatDistance(position, path_.back());
     const float deflection = std::clamp(remaining / kSlowDownDistance, kMinDeflection, 1.0f);
+    Input& input = engine.input();
     input.SetJoystick(toward.x * deflection, toward.y * deflection);
     input.PressPointer();
 }
 
-void Autopilot::ReportEvents(Scene& scene, Engine& engine) {
-    for (PayZone* zone : scene.FindObjectsOfType<PayZone>()) {
-        bool& open = watch_.zonesOpen[zone];
+void Autopilot::StandStill(Engine& engine) {
+    Input& input = engine.input();
+    input.SetJoystick(0, 0);
+    input.ReleasePointer();
+}
+
+void Autopilot::ReportEvents(const Census& census, Engine& engine) {
+    for (PayZone* zone : census.zones) {
+        bool& open = watch_.opened[zone];
         if (zone->_unlocked && !open) {
             Print(fmt::format("zone \"{}\" opened", zone->gameObject().Path()));
         }
         open = zone->_unlocked;
     }
-    for (UnlockMachineWithRV* pad : scene.FindObjectsOfType<UnlockMachineWithRV>()) {
-        bool& open = watch_.zonesOpen[pad];
+    for (UnlockMachineWithRV* pad : census.machinePads) {
+        bool& open = watch_.opened[pad];
         if (pad->_unlocked && !open) {
             Print(fmt::format("pad \"{}\" opened", pad->gameObject().Path()));
         }
         open = pad->_unlocked;
     }
+    for (UpgradeCar* station : census.stations) {
+        const auto [known, added] =
+            watch_.stationSteps.try_emplace(station, station->carUpgradeIndex);
+        if (!added && station->carUpgradeIndex > known->second) {
+            const auto index = static_cast<std::size_t>(station->carUpgradeIndex);
+            Print(fmt::format(
+                "station \"{}\" step {} bought: cars of port {} take {}",
+                station->gameObject().Path(), station->carUpgradeIndex, station->portNumber,
+                index < station->carCapacityList.size() ? station->carCapacityList[index] : 0));
+        }
+        known->second = station->carUpgradeIndex;
+    }
     std::erase_if(watch_.carsSent, [](const Ref<CarManager>& car) { return !car; });
-    for (CarManager* car : scene.FindObjectsOfType<CarManager>()) {
+    for (CarManager* car : census.cars) {
         const bool known = std::find(watch_.carsSent.begin(), watch_.carsSent.end(),
                                      Ref<CarManager>(car)) != watch_.carsSent.end();
         if (car->_carOnTheMove && !known) {
@@ -430,7 +636,9 @@ void Autopilot::ReportEvents(Scene& scene, Engine& engine) {
 }
 
 void Autopilot::Print(const std::string& event) {
-    out_ << fmt::format("[{:7.1f}s] {}", Now(), event) << '\n';
+    const double now = Now();
+    events_.push_back(Event{now, event});
+    out_ << fmt::format("[{:7.1f}s] {}", now, event) << '\n';
 }
 
 }  // namespace depot

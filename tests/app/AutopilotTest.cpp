@@ -1,6 +1,7 @@
 // The autopilot on small depots built in code: it carries packages from a machine's table to a
 // parked car and the wallet grows; it pays into the zone the wallet covers and leaves a dearer
-// one alone; it moves the courier only through the joystick, never faster than he walks.
+// one alone; it steps off and on a car capacity station for each of its steps; it moves the
+// courier only through the joystick, never faster than he walks.
 #include "app/Autopilot.h"
 
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/cars/CarManager.h"
+#include "game/cars/UpgradeCar.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageController.h"
@@ -124,6 +126,22 @@ TEST_F(AutopilotTest, paysIntoTheZoneTheWalletCoversAndLeavesTheDearerOneAlone) 
     EXPECT_EQ(dear.price, 1000);
     EXPECT_THAT(log.str(), HasSubstr("s] zone \"Cheap Zone\" opened"));
     EXPECT_THAT(log.str(), Not(HasSubstr("Dear Zone")));
+}
+
+TEST_F(AutopilotTest, stepsOffAndOnACarCapacityStationToBuyEachOfItsSteps) {
+    BuildCourier({0.0f, 0.0f, 0.0f});
+    BuildParkedCar({-20.0f, 0.0f, 0.0f});
+    GameObject& pad = Object("Station", {4.0f, 0.0f, 0.0f});
+    AddBox(pad, glm::vec3{1.8f, 1.0f, 1.8f}, true);
+    auto& station = pad.AddComponent<UpgradeCar>();
+    station.gameManager = gameManager;
+    station.upgradePriceList = {30, 40};
+    station.carCapacityList = {10, 14, 18};
+    station.portNumber = 1;
+    Fly(6.0);  // leaving and coming back later would take far longer
+    EXPECT_EQ(station.carUpgradeIndex, 2);
+    EXPECT_EQ(gameManager->currentMoney, kFirstStartMoney - 70);
+    EXPECT_THAT(log.str(), HasSubstr("station \"Station\" step 2 bought"));
 }
 
 TEST_F(AutopilotTest, walksRoundAWallOnTheNavigationMeshToReachAZone) {

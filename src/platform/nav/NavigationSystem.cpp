@@ -60,6 +60,11 @@ glm::vec3 NavigationSystem::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     return mesh_ ? mesh_->MoveAlongSurface(from, to) : to;
 }
 
+std::vector<glm::vec3> NavigationSystem::FindPath(glm::vec3 start, glm::vec3 end) {
+    RebuildIfChanged();
+    return mesh_ ? mesh_->FindPath(start, end) : std::vector<glm::vec3>{start, end};
+}
+
 bool NavigationSystem::hasMesh() {
     RebuildIfChanged();
     return mesh_.has_value();

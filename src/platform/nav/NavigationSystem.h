@@ -57,6 +57,10 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
     // Without a mesh the move is not constrained: the result is `to`.
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to);
 
+    // The corners of a path on the mesh from `start` to `end`, both included (see
+    // NavMesh::FindPath). Without a mesh the path is the straight line: start and end.
+    std::vector<glm::vec3> FindPath(glm::vec3 start, glm::vec3 end);
+
     bool hasMesh();
     int buildCount() const { return buildCount_; }
 

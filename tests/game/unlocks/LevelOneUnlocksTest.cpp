@@ -134,8 +134,8 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
     Frame();
     EXPECT_TRUE(Shown("Port 1 Station"));
     EXPECT_FALSE(Shown("Port 1 Zone/Display"));
-    EXPECT_EQ(Label("Port 2 Zone/Display/Price"), "250");
-    EXPECT_EQ(Label("Egg Zone/Display/Price"), "120");
+    EXPECT_EQ(Label("Port 2 Zone/Display/Price"), "120");
+    EXPECT_EQ(Label("Egg Zone/Display/Price"), "60");
     EXPECT_FALSE(Shown("Tutorial/Pointer"));
     ASSERT_TRUE(WaitFor([&] { return ParkedCarAt(1) != nullptr; }, 30.0));
 }

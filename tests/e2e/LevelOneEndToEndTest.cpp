@@ -1,0 +1,308 @@
+// End-to-end runs of level 1 from the real scene files, headless, through the runner's own
+// functions: the autopilot plays 40 minutes from a fresh save and opens everything; a script pays
+// port 1's zone and every step moves money from the wallet into the zone; a second run on the same
+// save folder restores the first one's zones, stations and wallet; two autopilot runs with the
+// same seed end in the same state.
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Autopilot.h"
+#include "app/HeadlessRunner.h"
+#include "app/ScriptRunner.h"
+#include "app/Startup.h"
+#include "game/ads/MyAdsManager.h"
+#include "game/cars/CarController.h"
+#include "game/cars/CarManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
+#include "game/progression/TasksManager.h"
+#include "game/unlocks/UnlockPort.h"
+#include "platform/loader/ComponentTypes.h"
+#include "platform/loader/ScratchFolder.h"
+#include "platform/scene/Scene.h"
+
+namespace depot::testing {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr double kFortyMinutes = 40 * 60;
+// The sanitizer build runs about ten times slower; there the long run stops after a quarter of
+// an hour and checks what holds at any time, not that everything is open.
+constexpr double kSanitizedLongRunSeconds = 15 * 60;
+constexpr double kLongRunSeconds = kSanitized ? kSanitizedLongRunSeconds : kFortyMinutes;
+constexpr double kFirstPurchaseSeconds = 60;
+constexpr int kLeastPlayerLevel = 5;
+constexpr double kRestartRunSeconds = 240;
+constexpr double kDeterminismRunSeconds = 120;
+
+// Drives the input through `inner` and notes the lowest wallet the store held before any frame.
+class WalletWatch : public InputDriver {
+  public:
+    explicit WalletWatch(InputDriver* inner) : inner_(inner) {}
+    bool BeforeFrame(Engine& engine) override {
+        lowest_ = std::min(lowest_, engine.store().GetInt(keys::kCurrentMoney, 0));
+        return !inner_ || inner_->BeforeFrame(engine);
+    }
+    int lowest() const { return lowest_; }
+
+  private:
+    InputDriver* inner_;
+    int lowest_ = std::numeric_limits<int>::max();
+};
+
+struct LevelRun {
+    std::unique_ptr<Engine> engine;
+    nlohmann::json dump;
+    int lowestWallet = 0;
+    std::vector<Autopilot::Event> events;
+};
+
+Options RunOptions(const std::filesystem::path& saveDir, double seconds, std::uint64_t seed) {
+    Options options;
+    options.headless = true;
+    options.seconds = seconds;
+    options.saveDir = saveDir;
+    options.seed = seed;
+    options.now = LocalDateTime::Parse("2024-03-01 09:00:00");
+    options.dumpState = saveDir.parent_path() / (saveDir.filename().string() + "-state.json");
+    return options;
+}
+
+// One headless run of the program's scenes on `saveDir`; with the autopilot or with no input.
+LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool autoplay,
+                  std::uint64_t seed = Options::kDefaultSeed) {
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+    const Options options = RunOptions(saveDir, seconds, seed);
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::ostringstream out;
+    std::ostringstream err;
+    LevelRun run;
+    run.engine = StartEngine(options, types, err);
+    EXPECT_TRUE(run.engine) << err.str();
+    if (!run.engine) {
+        return run;
+    }
+    Autopilot autopilot(out, options.frameTime);
+    WalletWatch watch(autoplay ? &autopilot : nullptr);
+    EXPECT_EQ(RunHeadlessFrames(*run.engine, options, &watch, out, err), kExitSuccess) << err.str();
+    run.lowestWallet = std::min(watch.lowest(), run.engine->store().GetInt(keys::kCurrentMoney, 0));
+    run.events = autopilot.events();
+    std::ifstream file(*options.dumpState);
+    run.dump = nlohmann::json::parse(file, nullptr, false);
+    EXPECT_FALSE(run.dump.is_discarded());
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+    return run;
+}
+
+// Every object of the dump that carries a component of `type`, with that component.
+std::vector<std::pair<std::string, nlohmann::json>> WithComponent(const nlohmann::json& dump,
+                                                                  const std::string& type) {
+    std::vector<std::pair<std::string, nlohmann::json>> found;
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (object["components"].contains(type)) {
+            found.emplace_back(object["path"].get<std::string>(), object["components"][type]);
+        }
+    }
+    return found;
+}
+
+std::string Text(const Store& store, std::string_view key) {
+    return store.GetString(key, "");
+}
+
+TEST(LevelOneEndToEnd, theAutopilotOpensEveryPlaceOfLevelOneWithinFortyMinutes) {
+    ScratchFolder folder;
+    const LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
+    ASSERT_TRUE(run.engine);
+    const Store& store = run.engine->store();
+    const bool everything = kLongRunSeconds >= kFortyMinutes;
+
+    ASSERT_FALSE(run.events.empty());
+    const auto firstOpening =
+        std::find_if(run.events.begin(), run.events.end(), [](const Autopilot::Event& event) {
+            return event.text.find("opened") != std::string::npos &&
+                   event.text.find("scene") == std::string::npos;
+        });
+    ASSERT_NE(firstOpening, run.events.end());
+    EXPECT_LT(firstOpening->time, kFirstPurchaseSeconds) << firstOpening->text;
+
+    EXPECT_GE(run.lowestWallet, 0);
+    EXPECT_EQ(run.dump["wallet"], store.GetInt(keys::kCurrentMoney, -1));
+    for (const Store::Entry& entry : store.Entries()) {
+        if (entry.kind == "int" && entry.key.ends_with("Price")) {
+            EXPECT_GE(std::get<int>(entry.value), 0) << entry.key;
+        }
+    }
+
+    const int lastPort = store.GetInt(keys::kUnlockedPort, 0);
+    for (const std::string type : {"UnlockMachine", "UnlockMachineWithRV"}) {
+        for (const auto& [path, zone] : WithComponent(run.dump, type)) {
+            const std::string name = zone["machineName"];
+            if (zone["_unlocked"] == true) {
+                EXPECT_EQ(Text(store, name), "Unlocked") << path;
+            }
+            if (everything) {
+                EXPECT_EQ(Text(store, name), "Unlocked") << path << " is still closed";
+            }
+        }
+    }
+    for (const std::string type : {"UnlockPort", "UnlockPortWithRV"}) {
+        for (const auto& [path, zone] : WithComponent(run.dump, type)) {
+            const int port = zone["portNumber"];
+            if (zone.contains("_unlocked") && zone["_unlocked"] == true) {
+                EXPECT_GE(lastPort, port) << path;
+            }
+            if (everything) {
+                EXPECT_GE(lastPort, port) << path << " is still closed";
+            }
+        }
+    }
+    for (const auto& [path, station] : WithComponent(run.dump, "UpgradeCar")) {
+        const int port = station["portNumber"];
+        const int index = station["carUpgradeIndex"];
+        EXPECT_EQ(store.GetInt(keys::CarUpgradeIndex(port), 0), index) << path;
+        if (everything) {
+            EXPECT_EQ(index + 1, static_cast<int>(station["carCapacityList"].size()))
+                << path << " has steps left";
+        }
+    }
+    if (everything) {
+        EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
+    }
+}
+
+TEST(LevelOneEndToEnd, aScriptPaysPortOnesZoneStepByStepAndTheCarComes) {
+    ScratchFolder folder;
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+    const Options options = RunOptions(folder.Path() / "save", 0, Options::kDefaultSeed);
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::ostringstream err;
+    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    ASSERT_TRUE(engine) << err.str();
+    ScriptRunner::Loaded script =
+        ScriptRunner::Parse("wait 0.5\nfinger up\ngoto \"Port 1 Zone\"\nwait 30\n",
+                            "pay-port-1.txt", options.frameTime);
+    ASSERT_TRUE(script.runner) << script.error;
+
+    const Store& store = engine->store();
+    const std::string priceKey = keys::PortPrice(1);
+    std::optional<int> balance;  // wallet minus remaining price: what a step takes from one
+                                 // it takes off the other
+    std::optional<int> lastPrice;
+    int steps = 0;
+    std::optional<double> openedAt;
+    std::optional<double> carParkedAt;
+    for (long long frame = 0; !script.runner->Finished(); ++frame) {
+        ASSERT_TRUE(script.runner->BeforeFrame(*engine)) << script.runner->error();
+        ASSERT_TRUE(engine->RunFrame(options.frameTime));
+        const double now = static_cast<double>(frame + 1) * options.frameTime;
+        Scene& scene = *engine->activeScene();
+        if (!balance) {
+            const GameManager* manager = scene.FindObjectOfType<GameManager>();
+            for (UnlockPort* zone : scene.FindObjectsOfType<UnlockPort>()) {
+                if (manager && zone->portNumber == 1) {
+                    balance = manager->currentMoney - zone->price;
+                }
+            }
+        }
+        if (!store.HasKey(priceKey)) {
+            continue;  // no step yet
+        }
+        ASSERT_TRUE(balance);
+        const int price = store.GetInt(priceKey, 0);
+        if (!openedAt) {
+            EXPECT_EQ(store.GetInt(keys::kCurrentMoney, 0) - price, *balance)
+                << "at " << now << " s: price " << price << ", wallet "
+                << store.GetInt(keys::kCurrentMoney, 0);
+            steps += lastPrice != price ? 1 : 0;
+            lastPrice = price;
+            if (store.GetInt(keys::kUnlockedPort, 0) == 1) {
+                openedAt = now;
+            }
+        }
+        for (CarManager* car : scene.FindObjectsOfType<CarManager>()) {
+            const CarController* controller = car->carController.get();
+            if (!carParkedAt && car->isReadyToLoad && controller && controller->portNumber == 1) {
+                carParkedAt = now;
+            }
+        }
+    }
+    ASSERT_TRUE(openedAt) << "port 1 never opened";
+    EXPECT_EQ(store.GetInt(priceKey, -1), 0);
+    EXPECT_GT(steps, 1);
+    ASSERT_TRUE(carParkedAt) << "no car came to port 1";
+    EXPECT_GT(*carParkedAt, *openedAt);
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+}
+
+TEST(LevelOneEndToEnd, aSecondRunOnTheSaveRestoresTheZonesStationsAndWalletOfTheFirst) {
+    ScratchFolder folder;
+    const std::filesystem::path save = folder.Path() / "save";
+    const LevelRun first = RunLevel(save, kRestartRunSeconds, true);
+    ASSERT_TRUE(first.engine);
+    const int wallet = first.dump["wallet"];
+    const LevelRun second = RunLevel(save, 1.0, false);
+    ASSERT_TRUE(second.engine);
+
+    EXPECT_EQ(second.dump["wallet"], wallet);
+    int openedBefore = 0;
+    for (const std::string type : {"UnlockMachine", "UnlockMachineWithRV", "UnlockPort"}) {
+        const auto before = WithComponent(first.dump, type);
+        const auto after = WithComponent(second.dump, type);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i].second["_unlocked"] == true) {
+                ++openedBefore;
+                EXPECT_EQ(after[i].second["_unlocked"], true) << after[i].first;
+            }
+        }
+    }
+    EXPECT_GE(openedBefore, 2) << "the first run opened too little to tell";
+    const auto stationsBefore = WithComponent(first.dump, "UpgradeCar");
+    const auto stationsAfter = WithComponent(second.dump, "UpgradeCar");
+    ASSERT_EQ(stationsBefore.size(), stationsAfter.size());
+    int stepsBefore = 0;
+    for (std::size_t i = 0; i < stationsBefore.size(); ++i) {
+        stepsBefore += stationsBefore[i].second["carUpgradeIndex"].get<int>();
+        EXPECT_EQ(stationsAfter[i].second["carUpgradeIndex"],
+                  stationsBefore[i].second["carUpgradeIndex"])
+            << stationsAfter[i].first;
+        EXPECT_EQ(stationsAfter[i].second["upgradePrice"], stationsBefore[i].second["upgradePrice"])
+            << stationsAfter[i].first;
+    }
+    EXPECT_GE(stepsBefore, 1) << "the first run bought no station step";
+}
+
+TEST(LevelOneEndToEnd, twoAutopilotRunsWithTheSameSeedEndInTheSameState) {
+    ScratchFolder folder;
+    const LevelRun first = RunLevel(folder.Path() / "first", kDeterminismRunSeconds, true, 7);
+    const LevelRun second = RunLevel(folder.Path() / "second", kDeterminismRunSeconds, true, 7);
+    ASSERT_TRUE(first.engine && second.engine);
+    EXPECT_EQ(first.dump, second.dump);
+    ASSERT_EQ(first.events.size(), second.events.size());
+    for (std::size_t i = 0; i < first.events.size(); ++i) {
+        EXPECT_EQ(first.events[i].text, second.events[i].text);
+        EXPECT_EQ(first.events[i].time, second.events[i].time);
+    }
+}
+
+}  // namespace
+}  // namespace depot::testing
