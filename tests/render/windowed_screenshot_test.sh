@@ -9,7 +9,7 @@ rm -rf "$work"
 # Sanitizer builds: SDL's D-Bus link and Mesa keep blocks to the end of the process, which the
 # leak checker reports without usable stacks; the unit tests check our leaks, this run checks
 # memory errors and undefined behaviour only.
-ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the last setting wins
 export ASAN_OPTIONS
 mkdir -p "$work"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
