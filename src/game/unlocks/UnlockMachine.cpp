@@ -3,6 +3,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/scene/Engine.h"
@@ -69,7 +70,7 @@ Routine UnlockMachine::ActivateMachine(double time) {
     StartRoutine(ActivateStockTable());
     engine().store().SetString(machineName, keys::kUnlocked);
     if (!vipMachine) {
-        GiveToWorkers();
+        RegisterMachine(*this, gameManager.get(), workerPosition);
     }
     if (nextMachineAvailable) {
         SetShown(nextMachine, true);
@@ -81,18 +82,6 @@ Routine UnlockMachine::ActivateMachine(double time) {
             SetShown(newSeperator, true);
         }
     }
-}
-
-void UnlockMachine::GiveToWorkers() {
-    GameManager* manager = gameManager.get();
-    if (!manager || !workerPosition) {
-        Log::Error(
-            "The machine zone '{}' has no gameManager or workerPosition; workers do not "
-            "serve its machine",
-            gameObject().Path());
-        return;
-    }
-    manager->activeMachines.push_back(workerPosition);
 }
 
 Routine UnlockMachine::ActivateStockTable() {

@@ -46,7 +46,6 @@ class UnlockMachine : public ComponentOf<UnlockMachine, PayZone> {
     void OnPricePaid() override;
 
     Routine ActivateMachine(double time);
-    void GiveToWorkers();
     Routine ActivateStockTable();
 };
 

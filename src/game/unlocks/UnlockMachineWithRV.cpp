@@ -6,6 +6,7 @@
 #include "game/core/TutorialManager.h"
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
@@ -60,24 +61,12 @@ void UnlockMachineWithRV::ActivateMachine() {
         }
     }
     if (!vipMachine) {
-        GiveToWorkers();
+        RegisterMachine(*this, gameManager.get(), workerPosition);
     }
     SetShown(mover, true);
     if (nextMachineAvailable) {
         SetShown(nextMachine, true);
     }
-}
-
-void UnlockMachineWithRV::GiveToWorkers() {
-    GameManager* manager = gameManager.get();
-    if (!manager || !workerPosition) {
-        Log::Error(
-            "The video pad '{}' has no gameManager or workerPosition; workers do not serve "
-            "its machine",
-            gameObject().Path());
-        return;
-    }
-    manager->activeMachines.push_back(workerPosition);
 }
 
 Routine UnlockMachineWithRV::ActivateStockTable() {

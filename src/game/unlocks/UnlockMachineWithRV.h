@@ -45,7 +45,6 @@ class UnlockMachineWithRV : public ComponentOf<UnlockMachineWithRV, RewardPad> {
 
   private:
     Routine ActivateStockTable();
-    void GiveToWorkers();
 };
 
 }  // namespace depot

@@ -3,7 +3,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "game/core/TutorialManager.h"
-#include "game/unlocks/PortOpening.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"

@@ -4,7 +4,7 @@
 // later zones stay as the scene has them. Paid in full, the port gets its first car at once, its
 // stop position joins the workers' list, its car capacity station and the next zones appear,
 // port 1 completes the tutorial, and the zone hides itself 5 s later.
-// Depends on: PayZone, PortOpening, TutorialManager, SaveKeys.
+// Depends on: PayZone, OpeningEffects, TutorialManager, SaveKeys.
 #pragma once
 
 #include <string>

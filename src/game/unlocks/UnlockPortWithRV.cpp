@@ -4,7 +4,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/production/PackageKinds.h"
-#include "game/unlocks/PortOpening.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/scene/Engine.h"

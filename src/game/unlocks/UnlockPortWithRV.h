@@ -3,7 +3,7 @@
 // its stop position to the workers, shows the port's car capacity station and the next port's
 // zone, switches the pad's trigger off and hides the pad 5 s later. Unlike the port pay zone it
 // counts port 1 as open when the store has no port yet.
-// Depends on: RewardPad, PortOpening, MyAdsManager, GameManager, SaveKeys.
+// Depends on: RewardPad, OpeningEffects, MyAdsManager, GameManager, SaveKeys.
 #pragma once
 
 #include <string_view>

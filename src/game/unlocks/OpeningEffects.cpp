@@ -1,5 +1,5 @@
-// PortOpening: see the header.
-#include "game/unlocks/PortOpening.h"
+// OpeningEffects: see the header.
+#include "game/unlocks/OpeningEffects.h"
 
 #include <algorithm>
 
@@ -32,6 +32,15 @@ void RegisterPort(Behaviour& caller, GameManager* gameManager,
         return;
     }
     gameManager->activePorts.push_back(portWorkerPosition);
+}
+
+void RegisterMachine(Behaviour& caller, GameManager* gameManager, const ObjectRef& workerPosition) {
+    if (!gameManager || !workerPosition) {
+        Log::Error("'{}' has no gameManager or workerPosition; workers do not serve its machine",
+                   caller.gameObject().Path());
+        return;
+    }
+    gameManager->activeMachines.push_back(workerPosition);
 }
 
 void UnregisterPort(GameManager* gameManager, const ObjectRef& portWorkerPosition) {

@@ -1,6 +1,7 @@
-// PortOpening: what opening a port does to the scene, shared by the port pay zone and the
-// rewarded-video port pad: calling the port's first car, registering its stop position for the
-// workers and drones, and taking a closed port's stop position off that list.
+// OpeningEffects: what opening a port or a machine does to the rest of the scene, shared by the
+// pay zones and the video pads: calling a port's first car, registering its stop position for the
+// workers and drones (and taking a closed port's off that list), and giving a normal machine's
+// stock table to the workers.
 // Depends on: CarsFactoryManager, GameManager.
 #pragma once
 
@@ -13,6 +14,8 @@ namespace depot {
 void CallFirstCar(Behaviour& caller, int portNumber);
 // Appends the port's stop position to GameManager.activePorts.
 void RegisterPort(Behaviour& caller, GameManager* gameManager, const ObjectRef& portWorkerPosition);
+// Appends a normal machine's stock table to GameManager.activeMachines.
+void RegisterMachine(Behaviour& caller, GameManager* gameManager, const ObjectRef& workerPosition);
 // Removes the first listing of a closed port's stop position, if any.
 void UnregisterPort(GameManager* gameManager, const ObjectRef& portWorkerPosition);
 
