@@ -253,6 +253,10 @@ std::string WithComponents(const std::string& components) {
 const std::vector<ErrorCase> kErrorCases = {
     {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "case.json", "",
      "malformed JSON (byte 30): parse error at line 2, column 16"},
+    {"key given twice", WithComponents(R"({"type": "Gadget", "count": 1, "count": 2})"),
+     "case.json", "/objects/0/components/0", "the key \"count\" appears twice"},
+    {"key given twice at the top", R"({"objects": [], "objects": []})", "case.json", "",
+     "the key \"objects\" appears twice"},
     {"unknown key in the scene", R"({"objectz": []})", "case.json", "/objectz",
      "unknown key \"objectz\" in a scene file"},
     {"unknown key in an object", R"({"objects": [{"name": "A", "colour": 1}]})", "case.json",
