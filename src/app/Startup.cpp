@@ -77,9 +77,12 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
     }
 
     Store store = Store::OpenFile(saveDir);
-    if (std::optional<std::string> notice = store.TakeStartupNotice()) {
-        Log::Error("{}", *notice);
-        err << *notice << '\n';
+    // The store has logged what happened to the save; the window shows the notice on screen,
+    // a headless run prints it.
+    if (options.headless) {
+        if (std::optional<std::string> notice = store.TakeStartupNotice()) {
+            err << *notice << '\n';
+        }
     }
     DeviceClock clock = options.headless
                             ? DeviceClock::Virtual(options.now.value_or(DeviceClock::Real().Now()))
