@@ -1,109 +1,18 @@
 // The unlock chain of the shipped level-1 scene: a new player buys port 1 with the first-start
 // money and its first car arrives; a restart brings every zone back from the store.
-#include <cmath>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "game/GameTypes.h"
-#include "game/cars/CarController.h"
-#include "game/cars/CarManager.h"
 #include "game/cars/CarsFactoryManager.h"
-#include "game/cars/UpgradeCar.h"
-#include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
-#include "game/player/PlayerController.h"
 #include "game/progression/TasksManager.h"
-#include "game/unlocks/UnlockMachine.h"
-#include "game/unlocks/UnlockPort.h"
-#include "platform/loader/ComponentTypes.h"
-#include "platform/loader/SceneLoader.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/scene/Engine.h"
-#include "platform/ui/Text.h"
+#include "support/LevelOneFixture.h"
 
 namespace depot {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kThere = 0.15f;
-
-class LevelOneUnlocks : public ::testing::Test {
-  protected:
-    LevelOneUnlocks()
-        : engine_(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1) {
-        TasksManager::ResetClassState();
-        RegisterPlatformTypes(types_);
-        RegisterNavTypes(types_);
-        RegisterGameTypes(types_);
-    }
-    ~LevelOneUnlocks() override { TasksManager::ResetClassState(); }
-
-    // Opens (or reopens, as a restart does) the level scene in the same engine and store.
-    void Open() {
-        SceneLoader loader(DEPOT_SOURCE_ASSETS, types_);
-        Result<std::unique_ptr<Scene>> level = loader.Load(engine_, 1);
-        ASSERT_TRUE(level) << level.error().ToText();
-        engine_.OpenScene(std::move(*level));
-        scene_ = engine_.activeScene();
-        courier_ = scene_->FindObjectOfType<PlayerController>();
-        ASSERT_NE(courier_, nullptr);
-    }
-    void Frame() { engine_.RunFrame(kFrame); }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
-            Frame();
-        }
-    }
-    bool WalkTo(float x, float z, double maxSeconds = 20.0) {
-        for (int frame = 0; frame < static_cast<int>(maxSeconds / kFrame); ++frame) {
-            const glm::vec3 at = courier_->transform().position();
-            const glm::vec2 toTarget{x - at.x, z - at.z};
-            const float distance = glm::length(toTarget);
-            if (distance < kThere) {
-                engine_.input().SetJoystick(0.0f, 0.0f);
-                Frame();
-                return true;
-            }
-            const glm::vec2 stick = toTarget / distance * std::min(1.0f, distance / 0.06f);
-            engine_.input().SetJoystick(stick.x, stick.y);
-            Frame();
-        }
-        engine_.input().SetJoystick(0.0f, 0.0f);
-        return false;
-    }
-    template <class Condition>
-    bool WaitFor(Condition done, double maxSeconds) {
-        for (int frame = 0; frame < static_cast<int>(maxSeconds / kFrame) && !done(); ++frame) {
-            Frame();
-        }
-        return done();
-    }
-    GameObject& Find(const std::string& path) {
-        GameObject* object = scene_->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
-    bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
-    std::string Label(const std::string& path) { return Find(path).GetComponent<Text>()->text; }
-    CarManager* ParkedCarAt(int port) {
-        for (CarController* car : scene_->FindObjectsOfType<CarController>()) {
-            CarManager* loader = car->carManager.get();
-            if (car->portNumber == port && loader && loader->isReadyToLoad) {
-                return loader;
-            }
-        }
-        return nullptr;
-    }
-    Store& store() { return engine_.store(); }
-
-    ComponentTypes types_;
-    Engine engine_;
-    Scene* scene_ = nullptr;
-    PlayerController* courier_ = nullptr;
-};
+class LevelOneUnlocks : public testing::LevelOneFixture {};
 
 TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCarArrives) {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -115,8 +24,8 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
     EXPECT_FALSE(Shown("Egg Line/Machine"));
     EXPECT_EQ(Label("Progress HUD/Exp Label"), "0/3");
 
-    ASSERT_TRUE(WalkTo(-5.5f, 7.0f));
-    ASSERT_TRUE(WalkTo(-10.0f, 10.8f));
+    ASSERT_TRUE(WalkTo({-5.5f, 0.0f, 7.0f}));
+    ASSERT_TRUE(WalkTo({-10.0f, 0.0f, 10.8f}));
     ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 5.0));
     EXPECT_EQ(store().GetInt(keys::kCurrentMoney, 0), 100);
     EXPECT_EQ(store().GetString(keys::kTutorial, ""), "Completed");
