@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -28,13 +27,6 @@ nlohmann::ordered_json DumpGameState(Engine& engine) {
     const GameManager* manager = scene ? scene->FindObjectOfType<GameManager>() : nullptr;
     state["wallet"] = manager ? nlohmann::ordered_json(manager->currentMoney) : nullptr;
     return state;
-}
-
-bool WriteDump(const nlohmann::ordered_json& state, const std::filesystem::path& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << state.dump(2) << '\n';
-    file.close();
-    return !file.fail();
 }
 
 }  // namespace
@@ -80,7 +72,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
     engine.Quit();
 
     if (options.dumpState) {
-        if (!WriteDump(DumpGameState(engine), *options.dumpState)) {
+        if (!WriteStateDump(DumpGameState(engine), *options.dumpState)) {
             err << "Cannot write the state dump to " << options.dumpState->string() << '\n';
             return kExitFailure;
         }

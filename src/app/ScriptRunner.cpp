@@ -10,7 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "app/HeadlessRunner.h"
 #include "game/player/PlayerController.h"
+#include "game/production/PackageKinds.h"
 #include "platform/Log.h"
 #include "platform/loader/StateDump.h"
 #include "platform/scene/GameObject.h"
@@ -23,9 +25,7 @@ namespace {
 
 constexpr char kCommentMark = '#';
 constexpr char kQuote = '"';
-constexpr std::string_view kCourierTag = "Player";
 // How far seconds / frameSeconds may lie from a whole number and still be that number.
-constexpr double kFrameRatioTolerance = 1e-9;
 
 // The full-screen services of the simulated SDKs, as they record their calls.
 constexpr std::string_view kFullScreenServices[] = {"mediation.rewarded", "mediation.interstitial",
@@ -83,17 +83,6 @@ std::optional<double> ParseNumber(const Token& token) {
     return value;
 }
 
-// The frames of `frameSeconds` that `seconds` take: a wait short of a whole frame count only by
-// rounding does not take one more.
-long long FramesFor(double seconds, double frameSeconds) {
-    const double ratio = seconds / frameSeconds;
-    const double whole = std::round(ratio);
-    if (std::abs(ratio - whole) <= kFrameRatioTolerance * std::max(1.0, ratio)) {
-        return static_cast<long long>(whole);
-    }
-    return static_cast<long long>(std::ceil(ratio));
-}
-
 bool IsFullScreen(std::string_view service) {
     for (std::string_view known : kFullScreenServices) {
         if (service == known) {
@@ -108,7 +97,7 @@ GameObject* FindCourier(const Scene& scene) {
         return &courier->gameObject();
     }
     for (const auto& object : scene.objects()) {
-        if (object->CompareTag(kCourierTag)) {
+        if (object->CompareTag(tags::kPlayer)) {
             return object.get();
         }
     }
@@ -337,7 +326,7 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
     Scene* scene = engine.activeScene();
     switch (command.kind) {
         case ScriptCommand::Kind::wait:
-            waitUntilFrame_ = framesRun_ + FramesFor(command.seconds, frameSeconds_);
+            waitUntilFrame_ = framesRun_ + HeadlessFrameCount(command.seconds, frameSeconds_);
             return true;
         case ScriptCommand::Kind::joystick:
             input.SetJoystick(command.horizontal, command.vertical);
@@ -390,10 +379,7 @@ bool ScriptRunner::Tap(const ScriptCommand& command, Scene& scene) {
 }
 
 bool ScriptRunner::Dump(const ScriptCommand& command, Engine& engine) {
-    std::ofstream file(command.argument, std::ios::binary | std::ios::trunc);
-    file << dumper_(engine).dump(2) << '\n';
-    file.close();
-    if (file.fail()) {
+    if (!WriteStateDump(dumper_(engine), command.argument)) {
         return Fail(command, fmt::format("cannot write the state dump to {}", command.argument));
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/loader/StateDump.h"
 
+#include <fstream>
+
 #include <charconv>
 #include <string>
 #include <variant>
@@ -146,6 +148,13 @@ nlohmann::ordered_json DumpState(Engine& engine) {
     }
     state["objects"] = std::move(objects);
     return state;
+}
+
+bool WriteStateDump(const nlohmann::ordered_json& state, const std::filesystem::path& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << state.dump(2) << '\n';
+    file.close();
+    return !file.fail();
 }
 
 }  // namespace depot

@@ -6,6 +6,8 @@
 // Depends on: scene (Engine, Scene, Fields), loader/FieldList, store.
 #pragma once
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Engine.h"
@@ -13,5 +15,8 @@
 namespace depot {
 
 nlohmann::ordered_json DumpState(Engine& engine);
+
+// Writes a dump to a file, indented; false when the file cannot be written.
+bool WriteStateDump(const nlohmann::ordered_json& state, const std::filesystem::path& path);
 
 }  // namespace depot
