@@ -25,7 +25,6 @@ namespace {
 
 constexpr char kCommentMark = '#';
 constexpr char kQuote = '"';
-// How far seconds / frameSeconds may lie from a whole number and still be that number.
 
 // The full-screen services of the simulated SDKs, as they record their calls.
 constexpr std::string_view kFullScreenServices[] = {"mediation.rewarded", "mediation.interstitial",
