@@ -7,6 +7,7 @@
 #include "game/production/ProductionTypes.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/unlocks/UnlocksTypes.h"
+#include "game/workers/WorkersTypes.h"
 
 namespace depot {
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(ComponentTypes& types) {
     RegisterProgressionTypes(types);
     RegisterUnlocksTypes(types);
     RegisterAdsTypes(types);
+    RegisterWorkersTypes(types);
 }
 
 }  // namespace depot

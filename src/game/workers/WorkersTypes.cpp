@@ -1,0 +1,16 @@
+#include "game/workers/WorkersTypes.h"
+
+#include "game/workers/TargetSetter.h"
+#include "game/workers/WorkerController.h"
+#include "game/workers/WorkersManager.h"
+#include "platform/loader/ComponentTypes.h"
+
+namespace depot {
+
+void RegisterWorkersTypes(ComponentTypes& types) {
+    types.Add<WorkersManager>();
+    types.Add<TargetSetter>();
+    types.Add<WorkerController>();
+}
+
+}  // namespace depot
