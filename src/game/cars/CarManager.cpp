@@ -12,6 +12,9 @@
 #include "game/production/PackageController.h"
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
+#include "game/workers/TargetSetter.h"
+#include "game/workers/WorkerController.h"
+#include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +27,7 @@ void CarManager::describe(Fields& f) {
     f.state("carPort", carPort);
     f.state("_playerController", _playerController);
     f.state("_loadPlayerPackages", _loadPlayerPackages);
+    f.state("_loadWorkerPackages", _loadWorkerPackages);
     f.state("_carOnTheMove", _carOnTheMove);
     f.scene("carController", carController);
     f.state("_currentPackagesCount", _currentPackagesCount);
@@ -34,11 +38,14 @@ void CarManager::describe(Fields& f) {
     f.scene("maxCapacity", maxCapacity);
     f.state("_waitTime", _waitTime);
     f.state("_elapsed", _elapsed);
+    f.state("workersManager", workersManager);
+    f.state("_selectedWorker", _selectedWorker);
 }
 
 void CarManager::Start() {
     _playerController = scene().FindObjectOfType<PlayerController>();
     gameManager = scene().FindObjectOfType<GameManager>();
+    workersManager = scene().FindObjectOfType<WorkersManager>();
     if (!carLoadPlace || !carController || !_playerController || !gameManager) {
         Log::Error(
             "The car '{}' needs a carLoadPlace, a carController, and a courier and a "
@@ -53,10 +60,15 @@ void CarManager::Start() {
     }
 }
 
+// A worker inside keeps the courier waiting.
 void CarManager::FixedUpdate() {
     const PlayerController* courier = _playerController.get();
-    if (_loadPlayerPackages && courier && courier->carriedCount() >= 1 &&
-        TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
+    if (_loadWorkerPackages) {
+        if (TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
+            LoadFromWorker();
+        }
+    } else if (_loadPlayerPackages && courier && courier->carriedCount() >= 1 &&
+               TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
         LoadFromPlayer();
     }
 }
@@ -68,6 +80,11 @@ void CarManager::OnTriggerEnter(Collider& other) {
 }
 
 void CarManager::OnTriggerStay(Collider& other) {
+    if (other.gameObject().CompareTag(tags::kWorker)) {
+        _selectedWorker = &other.gameObject();
+        _loadWorkerPackages = true;
+        return;
+    }
     if (!other.gameObject().CompareTag(tags::kPlayer)) {
         return;
     }
@@ -82,6 +99,8 @@ void CarManager::OnTriggerStay(Collider& other) {
 void CarManager::OnTriggerExit(Collider& other) {
     if (other.gameObject().CompareTag(tags::kPlayer)) {
         _loadPlayerPackages = false;
+    } else if (other.gameObject().CompareTag(tags::kWorker)) {
+        _loadWorkerPackages = false;
     }
 }
 
@@ -113,6 +132,42 @@ void CarManager::LoadFromPlayer() {
     LeaveWhenFull();
 }
 
+// The worker's top package glides straight into the car. A full car sends him on to the next
+// port with what he still carries; an empty worker is sent back to a machine at every tick.
+void CarManager::LoadFromWorker() {
+    GameObject* worker = _selectedWorker.get();
+    const WorkerController* loader = worker ? worker->GetComponent<WorkerController>() : nullptr;
+    GameObject* hold = loader ? loader->holdPlace.get() : nullptr;
+    GameObject* place = carLoadPlace.get();
+    if (!hold || !place) {
+        return;
+    }
+    if (hold->transform.childCount() >= 1 && load() < maxCapacity && isReadyToLoad) {
+        GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
+        const glm::vec3 slot = NextSlot();
+        package.transform.SetParent(place);
+        package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+        if (auto* controller = package.GetComponent<PackageController>()) {
+            controller->packagePosition = slot;
+            controller->IsMovingToCar = true;
+            controller->move = true;
+        }
+        CountLoaded();
+        EarnedMoney(package.tag, false);
+    }
+    TargetSetter* steering = loader->targetSetter.get();
+    if (load() >= maxCapacity && !_carOnTheMove) {
+        _carOnTheMove = true;
+        StartRoutine(MoveCar());
+        if (steering && hold->transform.childCount() > 0) {
+            steering->StartRoutine(steering->SetNextPort());
+        }
+    }
+    if (steering && hold->transform.childCount() == 0) {
+        steering->StartRoutine(steering->SetNextMachine());
+    }
+}
+
 // The slot of the next package; a car with too few slots stacks the rest on its last one.
 glm::vec3 CarManager::NextSlot() {
     if (packagesPositions.empty()) {
@@ -139,6 +194,9 @@ void CarManager::CountLoaded() {
 void CarManager::LeaveWhenFull() {
     if (load() >= maxCapacity && !_carOnTheMove) {
         _carOnTheMove = true;
+        if (WorkersManager* workers = workersManager.get()) {
+            workers->SetNextCar(carPort);
+        }
         StartRoutine(MoveCar());
     }
 }

@@ -1,9 +1,13 @@
 // CarManager: the loading place of a parked car. While the courier stands in the car's trigger
 // it takes his top package every 0.15 seconds, tosses it into the car's next free slot, counts
-// it and pays its money at once. When the car holds its capacity it is sent away one second
-// later, experience is granted, and the car is removed ten seconds after that.
+// it and pays its money at once; a worker inside is unloaded the same way, with a straight move
+// and no floating text, and keeps the courier waiting. When the car holds its capacity the
+// workers bound for this port are turned to the next one (or the worker who filled it is sent
+// on with what he still carries); it is sent away one second later, experience is granted, and
+// the car is removed ten seconds after that.
 // Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
-// PackageController, PackageKinds, CarController, TasksManager, MyAdsManager.
+// PackageController, PackageKinds, CarController, TasksManager, MyAdsManager, WorkersManager,
+// WorkerController, TargetSetter.
 #pragma once
 
 #include <string_view>
@@ -19,6 +23,7 @@ namespace depot {
 
 class CarController;
 class PlayerController;
+class WorkersManager;
 
 class CarManager : public ComponentOf<CarManager> {
   public:
@@ -34,6 +39,7 @@ class CarManager : public ComponentOf<CarManager> {
     ObjectRef carPort;  // the port's stop position, learned while backing in
     Ref<PlayerController> _playerController;
     bool _loadPlayerPackages = false;
+    bool _loadWorkerPackages = false;
     bool _carOnTheMove = false;
     Ref<CarController> carController;
     int _currentPackagesCount = 0;
@@ -44,6 +50,8 @@ class CarManager : public ComponentOf<CarManager> {
     int maxCapacity = 0;
     float _waitTime = 0.15f;  // seconds between two packages
     float _elapsed = 0.0f;
+    Ref<WorkersManager> workersManager;
+    ObjectRef _selectedWorker;  // the worker inside, or last inside
 
     void describe(Fields& f) override;
 
@@ -59,6 +67,7 @@ class CarManager : public ComponentOf<CarManager> {
   private:
     int load() const;
     void LoadFromPlayer();
+    void LoadFromWorker();
     glm::vec3 NextSlot();
     void CountLoaded();
     void LeaveWhenFull();
