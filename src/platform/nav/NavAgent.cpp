@@ -12,6 +12,7 @@ void NavAgent::describe(Fields& f) {
     f.state("isStopped", isStopped);
     f.scene("speed", speed);
     f.scene("radius", radius);
+    f.scene("steeredByGame", steeredByGame);
 }
 
 void NavAgent::OnEnable() {

@@ -1,7 +1,9 @@
 // NavAgent: a path-following agent on the scene's navigation mesh (DetourCrowd through the
 // NavigationSystem). The agent walks its object to `destination` at no more than `speed` while
 // `isStopped` is false; the system moves it every physics step. Moving the object by hand puts
-// the agent there. Depends on: platform/scene, NavigationSystem.
+// the agent there. An agent steered by the game (the courier, who walks by the joystick) is never
+// moved by the crowd: it only stands where its object is, so that the other agents avoid it.
+// Depends on: platform/scene, NavigationSystem.
 #pragma once
 
 #include <string_view>
@@ -25,11 +27,13 @@ class NavAgent : public ComponentOf<NavAgent> {
         : ComponentOf(other),
           speed(other.speed),
           radius(other.radius),
-          isStopped(other.isStopped) {}
+          isStopped(other.isStopped),
+          steeredByGame(other.steeredByGame) {}
 
     float speed = 3.5f;   // maximum speed, metres per second
     float radius = 0.4f;  // metres kept from other agents
     bool isStopped = false;
+    bool steeredByGame = false;  // moved by the game; the crowd only sees where it is
 
     void describe(Fields& f) override;
 

@@ -140,7 +140,9 @@ void NavigationSystem::AddToCrowd(NavAgent& agent) {
     agent.stoppedSent_ = false;
     agent.destinationSent_ = false;
     agent.positionWritten_ = crowd_->Position(agent.crowdId_);
-    agent.transform().SetPosition(agent.positionWritten_);
+    if (!agent.steeredByGame) {
+        agent.transform().SetPosition(agent.positionWritten_);
+    }
 }
 
 // Passes on what the game changed since the last step: speed, stop switch, destination, and a
@@ -158,9 +160,11 @@ void NavigationSystem::SendChanges(NavAgent& agent) {
         crowd_->SetMaxSpeed(agent.crowdId_, agent.speed);
         agent.speedSent_ = agent.speed;
     }
-    if (agent.isStopped != agent.stoppedSent_) {
-        crowd_->SetStopped(agent.crowdId_, agent.isStopped);
-        agent.stoppedSent_ = agent.isStopped;
+    // A steered agent stands in the crowd: nothing moves or pushes it but the game.
+    const bool stopped = agent.isStopped || agent.steeredByGame;
+    if (stopped != agent.stoppedSent_) {
+        crowd_->SetStopped(agent.crowdId_, stopped);
+        agent.stoppedSent_ = stopped;
     }
     if (agent.hasDestination_ && !agent.destinationSent_) {
         crowd_->SetDestination(agent.crowdId_, agent.destination_);
@@ -173,6 +177,9 @@ void NavigationSystem::ReadBack(NavAgent& agent) {
         return;
     }
     agent.positionWritten_ = crowd_->Position(agent.crowdId_);
+    if (agent.steeredByGame) {
+        return;
+    }
     agent.transform().SetPosition(agent.positionWritten_);
     const glm::vec3 velocity = crowd_->Velocity(agent.crowdId_);
     if (std::hypot(velocity.x, velocity.z) > kTurnSpeed) {

@@ -1,6 +1,7 @@
 // NavigationSystem, NavSurface and NavAgent in a scene: the mesh built from the scene's surfaces
 // and rebuilt when one is shown or hidden, and agents that walk around obstacles, stop where
-// they stand and never exceed their speed. Depends on SceneFixture and the nav components.
+// they stand and never exceed their speed, and an agent steered by the game that the others walk
+// around without ever moving it. Depends on SceneFixture and the nav components.
 #include <cmath>
 #include <functional>
 
@@ -142,6 +143,28 @@ TEST_F(NavigationScene, agentWalksThroughAWayThatOpensWhileItWaits) {
                   return HorizontalDistance(agent.transform().position(), goal) < kArrived;
               }),
               0);
+}
+
+// The courier's case: he walks by the joystick, the crowd only keeps the others off him.
+TEST_F(NavigationScene, agentSteeredByGameIsWalkedAroundAndNeverMovedByTheCrowd) {
+    NavAgent& walker = MakeAgent({-8.0f, 0.0f, -5.0f}, 2.0f);
+    const glm::vec3 goal{8.0f, 0.0f, -5.0f};
+    walker.SetDestination(goal);
+    NavAgent& courier = MakeAgent({-3.0f, 0.3f, -5.0f});
+    courier.steeredByGame = true;
+    float closest = 100.0f;
+    glm::vec3 held = courier.transform().position();
+    const int steps = StepUntil([&] {
+        EXPECT_EQ(courier.transform().position(), held) << "the crowd moved him";
+        // He walks slowly toward the walker, one step along x every physics step.
+        held += glm::vec3{0.01f, 0.0f, 0.0f};
+        courier.transform().SetPosition(held);
+        const glm::vec3 at = walker.transform().position();
+        closest = std::min(closest, HorizontalDistance(at, held));
+        return HorizontalDistance(at, goal) < kArrived;
+    });
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(closest, 0.6f) << "the walker kept about two radii from him";
 }
 
 }  // namespace
