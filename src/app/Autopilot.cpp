@@ -22,6 +22,8 @@
 #include "game/unlocks/UnlockMachineWithRV.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
+#include "game/upgrades/UpgradePlayer.h"
+#include "game/upgrades/UpgradeWorkers.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -105,6 +107,22 @@ const ObjectRef* ZoneDisplay(const PayZone& zone) {
     return nullptr;
 }
 
+// The price of the station's cheapest next step, if it has one.
+std::optional<int> CheapestStep(UpgradeStation& station) {
+    std::optional<int> cheapest;
+    for (const UpgradeStation::Offer& offer : station.Offers()) {
+        if (offer.hasNext && offer.paidButton && (!cheapest || offer.price < *cheapest)) {
+            cheapest = offer.price;
+        }
+    }
+    return cheapest;
+}
+
+bool PanelOpen(const UpgradeStation& station) {
+    const GameObject* panel = station.upgradeUI.get();
+    return panel && panel->activeInHierarchy();
+}
+
 bool StationFinished(const UpgradeCar& station) {
     return station.carUpgradeIndex + 1 >= static_cast<int>(station.carCapacityList.size());
 }
@@ -120,6 +138,7 @@ struct Autopilot::Census {
     std::vector<UnlockMachineWithRV*> machinePads;
     std::vector<UnlockPortWithRV*> portPads;
     std::vector<LevelUpComponent*> popups;
+    std::vector<UpgradeStation*> upgradeStations;
 
     // By type name, which each component type has exactly; far cheaper than trying a cast
     // per type on every component of the scene.
@@ -144,6 +163,10 @@ struct Autopilot::Census {
                     portPads.push_back(static_cast<UnlockPortWithRV*>(c));
                 } else if (type == LevelUpComponent::kTypeName) {
                     popups.push_back(static_cast<LevelUpComponent*>(c));
+                } else if (type == UpgradePlayer::kTypeName) {
+                    upgradeStations.push_back(static_cast<UpgradePlayer*>(c));
+                } else if (type == UpgradeWorkers::kTypeName) {
+                    upgradeStations.push_back(static_cast<UpgradeWorkers*>(c));
                 }
             }
         }
@@ -212,6 +235,9 @@ bool Autopilot::BeforeFrame(Engine& engine) {
                 task_ = target_ ? target_->task : Task::idle;
             }
             Think(*scene, census);
+            if (task_ == Task::panel && target_ && target_->inside) {
+                UsePanel(census, gameManager_ ? gameManager_->currentMoney : 0);
+            }
         }
     }
     if (task_ == Task::popup) {
@@ -244,6 +270,7 @@ void Autopilot::StartScene(Scene& scene) {
     stepOff_.reset();
     reentries_ = 0;
     padAskedAt_.reset();
+    panelVideoTapped_ = false;
     popup_ = ObjectRef{};
     claimTappedAt_.reset();
     watch_ = Watch{};
@@ -294,6 +321,43 @@ bool Autopilot::AnswerPopup(const Census& census) {
     return true;
 }
 
+void Autopilot::UsePanel(const Census& census, int wallet) {
+    UpgradeStation* station = nullptr;
+    for (UpgradeStation* candidate : census.upgradeStations) {
+        if (&candidate->gameObject() == target_->object.get()) {
+            station = candidate;
+        }
+    }
+    if (!station || !PanelOpen(*station)) {
+        return;
+    }
+    const std::vector<UpgradeStation::Offer> offers = station->Offers();
+    const UpgradeStation::Offer* cheapest = nullptr;
+    for (const UpgradeStation::Offer& offer : offers) {
+        const bool canTap = offer.hasNext && offer.paidButton && offer.paidButton->interactable;
+        if (canTap && offer.price <= wallet && (!cheapest || offer.price < cheapest->price)) {
+            cheapest = &offer;
+        }
+    }
+    if (cheapest) {
+        cheapest->paidButton->Click();
+        return;
+    }
+    if (!panelVideoTapped_ && Now() >= nextPanelVideo_) {
+        panelVideoTapped_ = true;
+        nextPanelVideo_ = Now() + kPanelVideoSeconds;
+        for (const UpgradeStation::Offer& offer : offers) {
+            GameObject* video = offer.rewardButton;
+            Button* tap = video ? video->GetComponent<Button>() : nullptr;
+            if (offer.hasNext && tap && video->activeInHierarchy()) {
+                tap->Click();
+                return;
+            }
+        }
+    }
+    Avoid(&station->gameObject(), kPanelRestSeconds);
+}
+
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.
 void Autopilot::Think(Scene& scene, const Census& census) {
     PlayerController& courier = *courier_.get();
@@ -311,6 +375,7 @@ void Autopilot::Think(Scene& scene, const Census& census) {
             stepOff_.reset();
             reentries_ = 0;
             padAskedAt_.reset();
+            panelVideoTapped_ = false;
             path_.clear();
         }
         target_ = std::move(chosen);
@@ -404,6 +469,16 @@ std::vector<Autopilot::Place> Autopilot::Survey(const Census& census) const {
         places.push_back(place(Task::upgrade, object, std::max(station->upgradePrice, 1), 0,
                                station->_isInside, true));
     }
+    for (UpgradeStation* station : census.upgradeStations) {
+        GameObject& object = station->gameObject();
+        if (!station->isActiveAndEnabled() || avoided(object)) {
+            continue;
+        }
+        if (const std::optional<int> price = CheapestStep(*station)) {
+            places.push_back(
+                place(Task::panel, object, std::max(*price, 0), 0, PanelOpen(*station), false));
+        }
+    }
     for (UnlockMachineWithRV* pad : census.machinePads) {
         GameObject& object = pad->gameObject();
         if (pad->isActiveAndEnabled() && !pad->_unlocked && Shown(pad->unlockUI) &&
@@ -444,7 +519,8 @@ std::optional<Autopilot::Place> Autopilot::Choose(const std::vector<Place>& plac
         return a.value != b.value ? a.value > b.value : nearer(a, b);
     };
     const auto spends = [](const Place& place) {
-        return place.task == Task::pay || place.task == Task::upgrade || place.task == Task::pad;
+        return place.task == Task::pay || place.task == Task::upgrade ||
+               place.task == Task::panel || place.task == Task::pad;
     };
 
     for (const Place& place : places) {
@@ -509,6 +585,8 @@ bool Autopilot::StillWorth(const std::vector<Place>& places, int carried, int ca
             return wallet > 0;
         case Task::upgrade:
             return wallet > 0 && (target_->inside || target_->price <= wallet);
+        case Task::panel:
+            return target_->inside || target_->price <= wallet;
         case Task::pad: {
             if (wasInside && !target_->inside && !stepOff_) {
                 padAskedAt_ = now;  // the fill completed and the pad asked for a video
@@ -610,6 +688,17 @@ void Autopilot::ReportEvents(const Census& census, Engine& engine) {
                 index < station->carCapacityList.size() ? station->carCapacityList[index] : 0));
         }
         known->second = station->carUpgradeIndex;
+    }
+    for (UpgradeStation* station : census.upgradeStations) {
+        for (const UpgradeStation::Offer& offer : station->Offers()) {
+            const auto [known, added] =
+                watch_.upgradeSteps.try_emplace(std::string(offer.key), offer.step);
+            if (!added && offer.step > known->second) {
+                Print(fmt::format("upgrade \"{}\" bought at \"{}\": step {}", offer.key,
+                                  station->gameObject().Path(), offer.step));
+            }
+            known->second = offer.step;
+        }
     }
     std::erase_if(watch_.carsSent, [](const Ref<CarManager>& car) { return !car; });
     for (CarManager* car : census.cars) {

@@ -5,14 +5,16 @@
 // the finger down while walking and lifts it when it stands still, so that the zones, stations
 // and pads it stands in take their turn. Each time it thinks it
 //   - pays into the cheapest next step the wallet covers (a video pad costs nothing), stepping
-//     off and on again where a station or pad wants a new entry,
+//     off and on again where a station or pad wants a new entry; on an upgrade station it reads
+//     the panel, taps the cheapest step it can pay and, every few minutes, a video step,
+//   - hires workers at the workers' station the same way,
 //   - otherwise takes packages from the stock tables to a parked car,
 // it watches every full-screen ad to its end, and it answers the level-up popup by tapping its
 // buttons (the rewarded claim first, the close control when no video came). It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
-// production, cars, unlocks, progression, SaveKeys).
+// production, cars, unlocks, upgrades, progression, SaveKeys).
 #pragma once
 
 #include <map>
@@ -46,7 +48,9 @@ class Autopilot : public InputDriver {
     static constexpr double kPadRetrySeconds =
         30.0;                                        // before standing on a pad without video again
     static constexpr double kPadGraceSeconds = 1.0;  // after asking, for the video to come up
-    static constexpr double kPopupCloseSeconds = 0.5;  // after the claim tap, before closing
+    static constexpr double kPopupCloseSeconds = 0.5;    // after the claim tap, before closing
+    static constexpr double kPanelRestSeconds = 20.0;    // an upgrade panel just used is left alone
+    static constexpr double kPanelVideoSeconds = 180.0;  // between two video steps on panels
 
     // Event lines go to `out`; `frameSeconds` is the game time of one headless frame.
     Autopilot(std::ostream& out, double frameSeconds);
@@ -54,7 +58,7 @@ class Autopilot : public InputDriver {
     bool BeforeFrame(Engine& engine) override;
 
     // What it is doing, for tests and the log.
-    enum class Task { idle, pay, upgrade, pad, pickUp, deliver, watchAd, popup };
+    enum class Task { idle, pay, upgrade, panel, pad, pickUp, deliver, watchAd, popup };
     Task task() const { return task_; }
 
     // Everything it printed, with the run's game time.
@@ -80,6 +84,7 @@ class Autopilot : public InputDriver {
     struct Watch {
         std::map<const void*, bool> opened;       // zones and pads, by their component
         std::map<const void*, int> stationSteps;  // car capacity stations, by their component
+        std::map<std::string, int> upgradeSteps;  // upgrade stations' steps, by stored key
         std::vector<Ref<CarManager>> carsSent;
         std::optional<int> unlockedPort;
         std::optional<int> playerLevel;
@@ -93,6 +98,9 @@ class Autopilot : public InputDriver {
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
     bool AnswerPopup(const Census& census);
+    // On an open upgrade panel: taps the cheapest step the wallet covers, else, now and then, a
+    // video step, then leaves the station alone for a while.
+    void UsePanel(const Census& census, int wallet);
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,
@@ -126,6 +134,8 @@ class Autopilot : public InputDriver {
     std::optional<glm::vec3> stepOff_;                // a point off the target, to step on anew
     int reentries_ = 0;
     std::optional<double> padAskedAt_;  // the current pad asked for a video then
+    bool panelVideoTapped_ = false;     // on this visit to an upgrade panel
+    double nextPanelVideo_ = 0;         // no video step on a panel before then
 
     ObjectRef popup_;  // the level-up popup being answered
     std::optional<double> claimTappedAt_;

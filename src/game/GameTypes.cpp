@@ -7,6 +7,7 @@
 #include "game/production/ProductionTypes.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/unlocks/UnlocksTypes.h"
+#include "game/upgrades/UpgradesTypes.h"
 #include "game/workers/WorkersTypes.h"
 
 namespace depot {
@@ -18,6 +19,7 @@ void RegisterGameTypes(ComponentTypes& types) {
     RegisterCarsTypes(types);
     RegisterProgressionTypes(types);
     RegisterUnlocksTypes(types);
+    RegisterUpgradesTypes(types);
     RegisterAdsTypes(types);
     RegisterWorkersTypes(types);
 }

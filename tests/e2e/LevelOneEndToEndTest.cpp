@@ -1,5 +1,6 @@
 // End-to-end runs of level 1 from the real scene files, headless, through the runner's own
-// functions: the autopilot plays 40 minutes from a fresh save and opens everything; a script pays
+// functions: the autopilot plays 45 minutes from a fresh save, opens everything, buys every
+// upgrade step and hires every worker, never waiting long for its next purchase; a script pays
 // port 1's zone and every step moves money from the wallet into the zone; a second run on the same
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
@@ -27,6 +28,7 @@
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
 
 namespace depot::testing {
 namespace {
@@ -37,14 +39,16 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-constexpr double kFortyMinutes = 40 * 60;
+constexpr double kFortyFiveMinutes = 45 * 60;
 // The sanitizer build runs about ten times slower; there the long run stops after a quarter of
 // an hour and checks what holds at any time, not that everything is open.
 constexpr double kSanitizedLongRunSeconds = 15 * 60;
-constexpr double kLongRunSeconds = kSanitized ? kSanitizedLongRunSeconds : kFortyMinutes;
+constexpr double kLongRunSeconds = kSanitized ? kSanitizedLongRunSeconds : kFortyFiveMinutes;
 constexpr double kFirstPurchaseSeconds = 60;
+constexpr double kLongestWaitForAPurchase = 3 * 60;  // after the first minute
 constexpr int kLeastPlayerLevel = 5;
-constexpr double kRestartRunSeconds = 240;
+constexpr double kRestartRunSeconds = 400;
+constexpr double kWorkersBackSeconds = 5;  // the last hired worker is back after 4.5 s
 constexpr double kDeterminismRunSeconds = 120;
 
 // Drives the input through `inner` and notes the lowest wallet the store held before any frame.
@@ -125,12 +129,22 @@ std::string Text(const Store& store, std::string_view key) {
     return store.GetString(key, "");
 }
 
-TEST(LevelOneEndToEnd, theAutopilotOpensEveryPlaceOfLevelOneWithinFortyMinutes) {
+// What the autopilot printed for a purchase: a zone, pad, port or station step, or an upgrade.
+bool IsPurchase(const Autopilot::Event& event) {
+    for (const std::string_view start : {"zone ", "pad ", "port ", "station ", "upgrade "}) {
+        if (event.text.starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFiveMinutes) {
     ScratchFolder folder;
     const LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
     ASSERT_TRUE(run.engine);
     const Store& store = run.engine->store();
-    const bool everything = kLongRunSeconds >= kFortyMinutes;
+    const bool everything = kLongRunSeconds >= kFortyFiveMinutes;
 
     ASSERT_FALSE(run.events.empty());
     const auto firstOpening =
@@ -140,6 +154,16 @@ TEST(LevelOneEndToEnd, theAutopilotOpensEveryPlaceOfLevelOneWithinFortyMinutes) 
         });
     ASSERT_NE(firstOpening, run.events.end());
     EXPECT_LT(firstOpening->time, kFirstPurchaseSeconds) << firstOpening->text;
+    double lastPurchase = 0;
+    for (const Autopilot::Event& event : run.events) {
+        if (IsPurchase(event)) {
+            if (lastPurchase >= kFirstPurchaseSeconds) {
+                EXPECT_LE(event.time - lastPurchase, kLongestWaitForAPurchase)
+                    << "no purchase between " << lastPurchase << " s and " << event.text;
+            }
+            lastPurchase = event.time;
+        }
+    }
 
     EXPECT_GE(run.lowestWallet, 0);
     EXPECT_EQ(run.dump["wallet"], store.GetInt(keys::kCurrentMoney, -1));
@@ -181,6 +205,31 @@ TEST(LevelOneEndToEnd, theAutopilotOpensEveryPlaceOfLevelOneWithinFortyMinutes) 
                 << path << " has steps left";
         }
     }
+    for (const std::string type : {"UpgradePlayer", "UpgradeWorkers"}) {
+        const auto stations = WithComponent(run.dump, type);
+        ASSERT_EQ(stations.size(), 1u) << type;
+        const nlohmann::json& station = stations.front().second;
+        const std::vector<std::pair<std::string, std::string>> ladders =
+            type == "UpgradePlayer"
+                ? std::vector<std::pair<std::string, std::string>>{{"_playerCapacityIndex",
+                                                                    "playerCapacityList"},
+                                                                   {"_playerSpeedIndex",
+                                                                    "playerSpeedList"},
+                                                                   {"_machinesCapacityIndex",
+                                                                    "machinesCapacityList"}}
+                : std::vector<std::pair<std::string, std::string>>{
+                      {"_hireWorkerIndex", "hireList"},
+                      {"_workerCapacityIndex", "workerCapacityList"},
+                      {"_workerSpeedIndex", "workerSpeedList"}};
+        for (const auto& [step, list] : ladders) {
+            if (everything) {
+                EXPECT_EQ(station[step].get<int>() + 1, static_cast<int>(station[list].size()))
+                    << type << " has " << list << " steps left";
+            }
+        }
+    }
+    const auto hired = WithComponent(run.dump, "TargetSetter");
+    EXPECT_EQ(static_cast<int>(hired.size()), store.GetInt(keys::kHireWorkerIndex, 0));
     if (everything) {
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
     }
@@ -259,7 +308,7 @@ TEST(LevelOneEndToEnd, aSecondRunOnTheSaveRestoresTheZonesStationsAndWalletOfThe
     const LevelRun first = RunLevel(save, kRestartRunSeconds, true);
     ASSERT_TRUE(first.engine);
     const int wallet = first.dump["wallet"];
-    const LevelRun second = RunLevel(save, 1.0, false);
+    const LevelRun second = RunLevel(save, kWorkersBackSeconds, false);
     ASSERT_TRUE(second.engine);
 
     EXPECT_EQ(second.dump["wallet"], wallet);
@@ -289,6 +338,39 @@ TEST(LevelOneEndToEnd, aSecondRunOnTheSaveRestoresTheZonesStationsAndWalletOfThe
             << stationsAfter[i].first;
     }
     EXPECT_GE(stepsBefore, 1) << "the first run bought no station step";
+    for (const std::string type : {"UpgradePlayer", "UpgradeWorkers"}) {
+        const nlohmann::json before = WithComponent(first.dump, type).at(0).second;
+        const nlohmann::json after = WithComponent(second.dump, type).at(0).second;
+        for (const auto& [field, value] : before.items()) {
+            if (field.starts_with("_") && field.ends_with("Index")) {
+                EXPECT_EQ(after[field], value) << type << "." << field;
+            }
+        }
+    }
+    EXPECT_EQ(WithComponent(second.dump, "TargetSetter").size(),
+              WithComponent(first.dump, "TargetSetter").size());
+}
+
+TEST(LevelOneEndToEnd, hiredWorkersComeBackWithTheStoredStackAndSpeedAtTheNextStart) {
+    ScratchFolder folder;
+    const std::filesystem::path save = folder.Path() / "save";
+    {
+        Store store = Store::OpenFile(save);
+        store.SetString(keys::kUserStatus, "old");
+        store.SetInt(keys::kLevel, 1);
+        store.SetInt(keys::kHireWorkerIndex, 2);
+        store.SetInt(keys::kWorkerCapacityIndex, 1);
+        store.SetInt(keys::kWorkerSpeedIndex, 1);
+        store.Save();
+    }
+    const LevelRun run = RunLevel(save, kWorkersBackSeconds, false);
+    ASSERT_TRUE(run.engine);
+    const nlohmann::json station = WithComponent(run.dump, "UpgradeWorkers").at(0).second;
+    const nlohmann::json manager = WithComponent(run.dump, "WorkersManager").at(0).second;
+    EXPECT_EQ(manager["maxHold"], station["workerCapacityList"][1]);
+    EXPECT_EQ(manager["workerSpeed"], station["workerSpeedList"][1]);
+    EXPECT_EQ(WithComponent(run.dump, "TargetSetter").size(), 2u);
+    EXPECT_EQ(WithComponent(run.dump, "WorkerController").size(), 2u);
 }
 
 TEST(LevelOneEndToEnd, twoAutopilotRunsWithTheSameSeedEndInTheSameState) {

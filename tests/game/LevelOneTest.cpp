@@ -16,6 +16,7 @@ class LevelOne : public testing::LevelOneFixture {};
 
 TEST_F(LevelOne, courierCarriesOrangesFromTheTableToTheCarAndIsPaidForEach) {
     engine_.store().SetInt(keys::kUnlockedPort, 1);
+    engine_.store().SetInt(keys::kPlayerCapacityIndex, 1);  // he carries what a car takes
     Open();
     Frame();
     NavigationSystem* navigation = NavigationSystem::Find(*scene_);

@@ -5,6 +5,8 @@
 
 #include "game/core/RewardTextManager.h"
 #include "game/core/SaveKeys.h"
+#include "game/upgrades/UpgradePlayer.h"
+#include "game/upgrades/UpgradeWorkers.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
@@ -40,6 +42,8 @@ void GameManager::describe(Fields& f) {
     f.state("_levelIndex", _levelIndex);
     f.scene("moneyForwardForce", moneyForwardForce);
     f.scene("moneyUpForce", moneyUpForce);
+    f.scene("upgradeWorkers", upgradeWorkers);
+    f.scene("upgradePlayer", upgradePlayer);
     f.scene("x", x);
 }
 
@@ -74,7 +78,23 @@ void GameManager::AddMoney(int newMoney, bool showEarnedCoins) {
     engine().store().SetInt(keys::kCurrentMoney, currentMoney);
     if (showEarnedCoins) {
         ShowMoneyReward(newMoney);
+        if (UpgradeWorkers* station = upgradeWorkers.get()) {
+            station->CheckIfReady();
+        }
+        if (UpgradePlayer* station = upgradePlayer.get()) {
+            station->CheckIfReady();
+        }
     }
+}
+
+bool GameManager::Spend(int price) {
+    if (price < 0 || price > currentMoney) {
+        return false;
+    }
+    currentMoney -= price;
+    ShowMoney();
+    engine().store().SetInt(keys::kCurrentMoney, currentMoney);
+    return true;
 }
 
 int GameManager::GetPayAmount(int price) const {

@@ -2,7 +2,9 @@
 // the level's build index, the pointer state, whether a full-screen panel is open, the open
 // ports and machines that workers and drones cycle through, and the stock-table capacity of
 // normal machines. All income enters through AddMoney; GetPayAmount tells how much a pay zone
-// takes in one payment step.
+// takes in one payment step, and Spend takes the whole price of an upgrade station's step. Money
+// earned with a floating text tells both upgrade stations, which then show whether they have
+// something the wallet covers.
 #pragma once
 
 #include <string_view>
@@ -12,6 +14,9 @@
 #include "platform/ui/Text.h"
 
 namespace depot {
+
+class UpgradePlayer;
+class UpgradeWorkers;
 
 class GameManager : public ComponentOf<GameManager> {
   public:
@@ -35,6 +40,8 @@ class GameManager : public ComponentOf<GameManager> {
     int _levelIndex = 0;
     float moneyForwardForce = 0;
     float moneyUpForce = 0;
+    Ref<UpgradeWorkers> upgradeWorkers;
+    Ref<UpgradePlayer> upgradePlayer;
     float x = 0.1f;
 
     void describe(Fields& f) override;
@@ -45,6 +52,9 @@ class GameManager : public ComponentOf<GameManager> {
     // Adds income (doubled on the double-income level), stores the wallet, and shows a floating
     // text over the courier when `showEarnedCoins`. The wallet saturates at the largest int.
     void AddMoney(int newMoney, bool showEarnedCoins);
+    // Takes a whole price from the wallet and stores the wallet at once; false, and nothing
+    // taken, when the wallet does not cover it.
+    bool Spend(int price);
     // The amount one payment step takes from the wallet for a remaining price.
     int GetPayAmount(int price) const;
     // Shows the wallet on the HUD label.
