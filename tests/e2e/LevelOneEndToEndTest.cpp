@@ -302,6 +302,34 @@ TEST(LevelOneEndToEnd, aScriptPaysPortOnesZoneStepByStepAndTheCarComes) {
     MyAdsManager::ResetClassState();
 }
 
+TEST(LevelOneEndToEnd, aScriptStepsOnTheCourierStationAndTapsItsCapacityButton) {
+    ScratchFolder folder;
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+    const Options options = RunOptions(folder.Path() / "save", 0, Options::kDefaultSeed);
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::ostringstream err;
+    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    ASSERT_TRUE(engine) << err.str();
+    ScriptRunner::Loaded script = ScriptRunner::Parse(
+        "wait 0.5\ngoto \"Courier Station\"\nwait 0.5\n"
+        "tap \"HUD/Courier Upgrades/Row 1/Buy Button\"\nwait 0.5\n",
+        "buy-capacity.txt", options.frameTime);
+    ASSERT_TRUE(script.runner) << script.error;
+    while (!script.runner->Finished()) {
+        ASSERT_TRUE(script.runner->BeforeFrame(*engine)) << script.runner->error();
+        ASSERT_TRUE(engine->RunFrame(options.frameTime));
+    }
+    const Store& store = engine->store();
+    Scene& scene = *engine->activeScene();
+    EXPECT_TRUE(scene.FindObjectOfType<GameManager>()->opnedUI);
+    EXPECT_EQ(store.GetInt(keys::kPlayerCapacityIndex, 0), 1);
+    EXPECT_EQ(store.GetInt(keys::kCurrentMoney, 0), GameManager::kFirstStartMoney - 40);
+    TasksManager::ResetClassState();
+    MyAdsManager::ResetClassState();
+}
+
 TEST(LevelOneEndToEnd, aSecondRunOnTheSaveRestoresTheZonesStationsAndWalletOfTheFirst) {
     ScratchFolder folder;
     const std::filesystem::path save = folder.Path() / "save";
