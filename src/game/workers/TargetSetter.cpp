@@ -56,6 +56,12 @@ void TargetSetter::Start() {
             agent->speed = manager->workerSpeed;
         }
     }
+    // A new worker stands until its first trip, which so draws from the shared counter and
+    // spreads the workers over the machines.
+    if (NavAgent* agent = pathAgent.get()) {
+        agent->isStopped = true;
+    }
+    UpdateAnimation();
     if (CheckReferences()) {
         StartRoutine(SetNextMachine());
     }

@@ -35,7 +35,7 @@ class TargetSetter : public ComponentOf<TargetSetter> {
     // farther than kArrivedDistance from its destination is stuck and takes the next target.
     static constexpr float kStallSeconds = 3.0f;
     static constexpr float kStallDistance = 0.1f;
-    static constexpr float kArrivedDistance = 1.0f;
+    static constexpr float kArrivedDistance = 2.0f;
 
     Ref<Animator> animator;
     Ref<NavAgent> pathAgent;
