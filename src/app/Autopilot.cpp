@@ -16,7 +16,10 @@
 #include "game/production/PackageController.h"
 #include "game/production/PackageKinds.h"
 #include "game/production/StockTableManager.h"
+#include "game/progression/DailyRewards.h"
 #include "game/progression/LevelUpComponent.h"
+#include "game/progression/SingleTask.h"
+#include "game/progression/TasksManager.h"
 #include "game/unlocks/PayZone.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
@@ -35,6 +38,8 @@ namespace {
 // The level-up popup's two controls, by the methods their buttons are bound to.
 constexpr std::string_view kClaimMethod = "OnTapClaimReward";
 constexpr std::string_view kCloseMethod = "OnTapClose";
+// The task panel's close control.
+constexpr std::string_view kCloseTasksMethod = "CloseTaskUI";
 // A path is planned again this often even when its goal stays.
 constexpr double kReplanSeconds = 1.0;
 
@@ -205,7 +210,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         nextThink_ = now + kThinkSeconds;
         const Census census(*scene);
         ReportEvents(census, engine);
-        if (AnswerPopup(census)) {
+        if (AnswerPopup(census) || ClaimTask(*scene) || ClaimDailyReward(*scene)) {
             task_ = Task::popup;
         } else {
             if (task_ == Task::popup || task_ == Task::watchAd) {
@@ -292,6 +297,73 @@ bool Autopilot::AnswerPopup(const Census& census) {
         }
     }
     return true;
+}
+
+// One tap per look, as on the level-up popup: the HUD button when the badge shows, then the
+// claim of each claimable task, then the panel's close control.
+bool Autopilot::ClaimTask(Scene& scene) {
+    TasksManager* manager = scene.FindObjectOfType<TasksManager>();
+    if (!manager) {
+        return false;
+    }
+    GameObject* panel = manager->tasksUI.get();
+    if (panel && panel->activeInHierarchy()) {
+        for (SingleTask* task : scene.FindObjectsOfType<SingleTask>()) {
+            GameObject* claim = task->claimButton.get();
+            Button* button = claim ? claim->GetComponent<Button>() : nullptr;
+            if (button && button->interactable && button->isActiveAndEnabled()) {
+                button->Click();
+                if (task->collected == keys::kCollected) {
+                    Print(fmt::format("task \"{}\" claimed: {} paid", task->taskName,
+                                      task->rewardCount));
+                }
+                return true;
+            }
+        }
+        if (Button* close = BoundButton(*panel, kCloseTasksMethod)) {
+            close->Click();
+        }
+        return true;
+    }
+    const GameObject* badge = manager->notificationUI.get();
+    GameObject* open = manager->openTaskButton.get();
+    Button* button = open ? open->GetComponent<Button>() : nullptr;
+    if (badge && badge->activeInHierarchy() && button && button->isActiveAndEnabled()) {
+        button->Click();
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::ClaimDailyReward(Scene& scene) {
+    DailyRewards* daily = scene.FindObjectOfType<DailyRewards>();
+    if (!daily) {
+        return false;
+    }
+    const GameObject* panel = daily->rewardsCanvas.get();
+    if (panel && panel->activeInHierarchy()) {
+        Button* claim = daily->claimButton.get();
+        const RewardsDatabase* list = daily->rewardsDB.get();
+        const std::optional<DailyReward> reward =
+            list ? list->GetReward(daily->nextRewardIndex) : std::nullopt;
+        if (daily->isRewardReady && reward && claim && claim->interactable &&
+            claim->isActiveAndEnabled()) {
+            claim->Click();
+            Print(fmt::format("daily reward claimed: {} {}", reward->Amount,
+                              RewardTypeName(reward->Type)));
+        } else if (Button* close = daily->closeButton.get()) {
+            close->Click();
+        }
+        return true;
+    }
+    const GameObject* badge = daily->rewardsNotification.get();
+    Button* open = daily->openButton.get();
+    if (daily->isRewardReady && badge && badge->activeInHierarchy() && open &&
+        open->isActiveAndEnabled()) {
+        open->Click();
+        return true;
+    }
+    return false;
 }
 
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.

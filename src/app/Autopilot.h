@@ -8,7 +8,9 @@
 //     off and on again where a station or pad wants a new entry,
 //   - otherwise takes packages from the stock tables to a parked car,
 // it watches every full-screen ad to its end, and it answers the level-up popup by tapping its
-// buttons (the rewarded claim first, the close control when no video came). It prints a line
+// buttons (the rewarded claim first, the close control when no video came). When the task badge
+// shows it opens the task panel and claims what is claimable; when a daily reward waits it opens
+// that panel and claims it; each claim gets a line of its own. It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
@@ -93,6 +95,9 @@ class Autopilot : public InputDriver {
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
     bool AnswerPopup(const Census& census);
+    // A tap on the task panel or the daily-reward panel; true while it deals with one.
+    bool ClaimTask(Scene& scene);
+    bool ClaimDailyReward(Scene& scene);
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,
