@@ -210,7 +210,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         nextThink_ = now + kThinkSeconds;
         const Census census(*scene);
         ReportEvents(census, engine);
-        if (AnswerPopup(census) || ClaimTask(*scene) || ClaimDailyReward(*scene)) {
+        if (AnswerPopup(census) || ClaimTask(*scene) || ClaimDailyReward()) {
             task_ = Task::popup;
         } else {
             if (task_ == Task::popup || task_ == Task::watchAd) {
@@ -241,6 +241,8 @@ void Autopilot::StartScene(Scene& scene) {
     sceneMarker_ = scene.objects().empty() ? ObjectRef{} : ObjectRef(scene.objects().front().get());
     courier_ = scene.FindObjectOfType<PlayerController>();
     gameManager_ = scene.FindObjectOfType<GameManager>();
+    tasksManager_ = scene.FindObjectOfType<TasksManager>();
+    dailyRewards_ = scene.FindObjectOfType<DailyRewards>();
     task_ = Task::idle;
     target_.reset();
     path_.clear();
@@ -302,7 +304,7 @@ bool Autopilot::AnswerPopup(const Census& census) {
 // One tap per look, as on the level-up popup: the HUD button when the badge shows, then the
 // claim of each claimable task, then the panel's close control.
 bool Autopilot::ClaimTask(Scene& scene) {
-    TasksManager* manager = scene.FindObjectOfType<TasksManager>();
+    TasksManager* manager = tasksManager_.get();
     if (!manager) {
         return false;
     }
@@ -335,8 +337,8 @@ bool Autopilot::ClaimTask(Scene& scene) {
     return false;
 }
 
-bool Autopilot::ClaimDailyReward(Scene& scene) {
-    DailyRewards* daily = scene.FindObjectOfType<DailyRewards>();
+bool Autopilot::ClaimDailyReward() {
+    DailyRewards* daily = dailyRewards_.get();
     if (!daily) {
         return false;
     }

@@ -31,8 +31,10 @@
 namespace depot {
 
 class CarManager;
+class DailyRewards;
 class GameManager;
 class PlayerController;
+class TasksManager;
 class UpgradeCar;
 
 class Autopilot : public InputDriver {
@@ -97,7 +99,7 @@ class Autopilot : public InputDriver {
     bool AnswerPopup(const Census& census);
     // A tap on the task panel or the daily-reward panel; true while it deals with one.
     bool ClaimTask(Scene& scene);
-    bool ClaimDailyReward(Scene& scene);
+    bool ClaimDailyReward();
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,
@@ -120,6 +122,8 @@ class Autopilot : public InputDriver {
     long sceneFrame_ = 0;
     Ref<PlayerController> courier_;
     Ref<GameManager> gameManager_;
+    Ref<TasksManager> tasksManager_;
+    Ref<DailyRewards> dailyRewards_;
     Engine* engine_ = nullptr;
 
     double nextThink_ = 0;

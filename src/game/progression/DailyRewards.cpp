@@ -2,6 +2,8 @@
 #include "game/progression/DailyRewards.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include <fmt/format.h>
 
