@@ -318,14 +318,15 @@ bool Autopilot::ClaimTask(Scene& scene) {
                 if (task->collected == keys::kCollected) {
                     Print(fmt::format("task \"{}\" claimed: {} paid", task->taskName,
                                       task->rewardCount));
+                    return true;
                 }
-                return true;
             }
         }
-        if (Button* close = BoundButton(*panel, kCloseTasksMethod)) {
+        Button* close = BoundButton(*panel, kCloseTasksMethod);
+        if (close) {
             close->Click();
         }
-        return true;
+        return close != nullptr;  // a panel that cannot close leaves the courier to play on
     }
     const GameObject* badge = manager->notificationUI.get();
     GameObject* open = manager->openTaskButton.get();
@@ -351,9 +352,16 @@ bool Autopilot::ClaimDailyReward() {
         if (daily->isRewardReady && reward && claim && claim->interactable &&
             claim->isActiveAndEnabled()) {
             claim->Click();
-            Print(fmt::format("daily reward claimed: {} {}", reward->Amount,
-                              RewardTypeName(reward->Type)));
-        } else if (Button* close = daily->closeButton.get()) {
+            if (!daily->isRewardReady) {
+                Print(fmt::format("daily reward claimed: {} {}", reward->Amount,
+                                  RewardTypeName(reward->Type)));
+            }
+        }
+        if (panel->activeInHierarchy()) {
+            Button* close = daily->closeButton.get();
+            if (!close) {
+                return false;  // as with the task panel: play on with it open
+            }
             close->Click();
         }
         return true;
