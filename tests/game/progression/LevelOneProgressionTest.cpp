@@ -1,7 +1,7 @@
 // The task panel and the daily-reward panel of the shipped level-1 scene, driven by taps on
 // their buttons: oranges loaded into a car count the orange task, its claim pays once and stays
-// collected after a restart; a daily reward 23 hours after the last claim is shown, claimed and
-// replaced by the "no more rewards" state.
+// collected after a restart; a zone counts when paid, not when a restart reopens it; a daily reward
+// 23 hours after the last claim is shown, claimed and replaced by the "no more rewards" state.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +72,19 @@ TEST_F(LevelOneProgression, orangesLoadedIntoACarCountTheOrangeTaskAndItsClaimPa
     EXPECT_TRUE(Shown(row + "/Collected"));
     EXPECT_FALSE(Shown(row + "/Claim Button"));
     EXPECT_FALSE(Shown(row + "/In Progress"));
+}
+
+TEST_F(LevelOneProgression, aZoneOpenedByPayingCountsOnceAndItsReopeningAfterARestartDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Frame();
+    const std::string key = keys::TaskProgress("Open Zones");
+    courier_->transform().SetPosition(Find("Port 1 Zone").transform.position());
+    engine_.input().ReleasePointer();
+    ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 20.0));
+    EXPECT_EQ(store().GetInt(key, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Run(2.0);
+    EXPECT_EQ(store().GetInt(key, 0), 1);
 }
 
 TEST_F(LevelOneProgression, aDailyRewardDueIsShownClaimedAndFollowedByNoMoreRewards) {
