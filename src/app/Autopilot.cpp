@@ -16,7 +16,10 @@
 #include "game/production/PackageController.h"
 #include "game/production/PackageKinds.h"
 #include "game/production/StockTableManager.h"
+#include "game/progression/DailyRewards.h"
 #include "game/progression/LevelUpComponent.h"
+#include "game/progression/SingleTask.h"
+#include "game/progression/TasksManager.h"
 #include "game/unlocks/PayZone.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
@@ -37,6 +40,8 @@ namespace {
 // The level-up popup's two controls, by the methods their buttons are bound to.
 constexpr std::string_view kClaimMethod = "OnTapClaimReward";
 constexpr std::string_view kCloseMethod = "OnTapClose";
+// The task panel's close control.
+constexpr std::string_view kCloseTasksMethod = "CloseTaskUI";
 // A path is planned again this often even when its goal stays.
 constexpr double kReplanSeconds = 1.0;
 
@@ -228,7 +233,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         nextThink_ = now + kThinkSeconds;
         const Census census(*scene);
         ReportEvents(census, engine);
-        if (AnswerPopup(census)) {
+        if (AnswerPopup(census) || ClaimTask(*scene) || ClaimDailyReward()) {
             task_ = Task::popup;
         } else {
             if (task_ == Task::popup || task_ == Task::watchAd) {
@@ -262,6 +267,8 @@ void Autopilot::StartScene(Scene& scene) {
     sceneMarker_ = scene.objects().empty() ? ObjectRef{} : ObjectRef(scene.objects().front().get());
     courier_ = scene.FindObjectOfType<PlayerController>();
     gameManager_ = scene.FindObjectOfType<GameManager>();
+    tasksManager_ = scene.FindObjectOfType<TasksManager>();
+    dailyRewards_ = scene.FindObjectOfType<DailyRewards>();
     task_ = Task::idle;
     target_.reset();
     path_.clear();
@@ -356,6 +363,81 @@ void Autopilot::UsePanel(const Census& census, int wallet) {
         }
     }
     Avoid(&station->gameObject(), kPanelRestSeconds);
+}
+
+// One tap per look, as on the level-up popup: the HUD button when the badge shows, then the
+// claim of each claimable task, then the panel's close control.
+bool Autopilot::ClaimTask(Scene& scene) {
+    TasksManager* manager = tasksManager_.get();
+    if (!manager) {
+        return false;
+    }
+    GameObject* panel = manager->tasksUI.get();
+    if (panel && panel->activeInHierarchy()) {
+        for (SingleTask* task : scene.FindObjectsOfType<SingleTask>()) {
+            GameObject* claim = task->claimButton.get();
+            Button* button = claim ? claim->GetComponent<Button>() : nullptr;
+            if (button && button->interactable && button->isActiveAndEnabled()) {
+                button->Click();
+                if (task->collected == keys::kCollected) {
+                    Print(fmt::format("task \"{}\" claimed: {} paid", task->taskName,
+                                      task->rewardCount));
+                    return true;
+                }
+            }
+        }
+        Button* close = BoundButton(*panel, kCloseTasksMethod);
+        if (close) {
+            close->Click();
+        }
+        return close != nullptr;  // a panel that cannot close leaves the courier to play on
+    }
+    const GameObject* badge = manager->notificationUI.get();
+    GameObject* open = manager->openTaskButton.get();
+    Button* button = open ? open->GetComponent<Button>() : nullptr;
+    if (badge && badge->activeInHierarchy() && button && button->isActiveAndEnabled()) {
+        button->Click();
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::ClaimDailyReward() {
+    DailyRewards* daily = dailyRewards_.get();
+    if (!daily) {
+        return false;
+    }
+    const GameObject* panel = daily->rewardsCanvas.get();
+    if (panel && panel->activeInHierarchy()) {
+        Button* claim = daily->claimButton.get();
+        const RewardsDatabase* list = daily->rewardsDB.get();
+        const std::optional<DailyReward> reward =
+            list ? list->GetReward(daily->nextRewardIndex) : std::nullopt;
+        if (daily->isRewardReady && reward && claim && claim->interactable &&
+            claim->isActiveAndEnabled()) {
+            claim->Click();
+            if (!daily->isRewardReady) {
+                Print(fmt::format("daily reward claimed: {} {}", reward->Amount,
+                                  RewardTypeName(reward->Type)));
+            }
+        }
+        if (panel->activeInHierarchy()) {
+            Button* close = daily->closeButton.get();
+            if (!close) {
+                return false;  // as with the task panel: play on with it open
+            }
+            close->Click();
+        }
+        return true;
+    }
+    const GameObject* badge = daily->rewardsNotification.get();
+    Button* open = daily->openButton.get();
+    if (daily->isRewardReady && badge && badge->activeInHierarchy() && open &&
+        open->isActiveAndEnabled()) {
+        open->Click();
+        return true;
+    }
+    return false;
 }
 
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.

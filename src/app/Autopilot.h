@@ -10,7 +10,9 @@
 //   - hires workers at the workers' station the same way,
 //   - otherwise takes packages from the stock tables to a parked car,
 // it watches every full-screen ad to its end, and it answers the level-up popup by tapping its
-// buttons (the rewarded claim first, the close control when no video came). It prints a line
+// buttons (the rewarded claim first, the close control when no video came). When the task badge
+// shows it opens the task panel and claims what is claimable; when a daily reward waits it opens
+// that panel and claims it; each claim gets a line of its own. It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
@@ -31,8 +33,10 @@
 namespace depot {
 
 class CarManager;
+class DailyRewards;
 class GameManager;
 class PlayerController;
+class TasksManager;
 class UpgradeCar;
 
 class Autopilot : public InputDriver {
@@ -101,6 +105,9 @@ class Autopilot : public InputDriver {
     // On an open upgrade panel: taps the cheapest step the wallet covers, else, now and then, a
     // video step, then leaves the station alone for a while.
     void UsePanel(const Census& census, int wallet);
+    // A tap on the task panel or the daily-reward panel; true while it deals with one.
+    bool ClaimTask(Scene& scene);
+    bool ClaimDailyReward();
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,
@@ -123,6 +130,8 @@ class Autopilot : public InputDriver {
     long sceneFrame_ = 0;
     Ref<PlayerController> courier_;
     Ref<GameManager> gameManager_;
+    Ref<TasksManager> tasksManager_;
+    Ref<DailyRewards> dailyRewards_;
     Engine* engine_ = nullptr;
 
     double nextThink_ = 0;

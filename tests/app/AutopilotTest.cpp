@@ -13,15 +13,22 @@
 #include "game/cars/CarManager.h"
 #include "game/cars/UpgradeCar.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageController.h"
 #include "game/production/PackageMaker.h"
 #include "game/production/StockTableManager.h"
+#include "game/progression/DailyRewards.h"
+#include "game/progression/RewardEntry.h"
+#include "game/progression/RewardsDatabase.h"
+#include "game/progression/SingleTask.h"
+#include "game/progression/TasksManager.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/scene/Animator.h"
+#include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -102,6 +109,64 @@ class AutopilotTest : public testing::SceneFixture {
     PlayerController* courier = nullptr;
     CarManager* car = nullptr;
 };
+
+// A button on a new object under `parent`, bound to `method` of `component` on `target`.
+Button& BoundButton(GameObject& object, GameObject& target, const char* component,
+                    const char* method) {
+    Button& button = object.AddComponent<Button>();
+    button.bindings.push_back({&target, component, method});
+    return button;
+}
+
+// A task that stands claimable with its badge shown, and a daily reward that waits: it opens
+// each panel, claims, and closes the task panel again.
+TEST_F(AutopilotTest, claimsATaskWhenTheBadgeShowsAndTheDailyRewardWhenItWaits) {
+    TasksManager::ResetClassState();
+    BuildCourier({0.0f, 0.0f, 0.0f});
+    TasksManager& manager = ObjectWith<TasksManager>("Tasks Manager");
+    manager.gameManager = gameManager;
+    GameObject& panel = Object("Tasks Panel");
+    manager.tasksUI = &panel;
+    GameObject& open = Object("Tasks Button");
+    BoundButton(open, manager.gameObject(), "TasksManager", "OpenTaskUI");
+    manager.openTaskButton = &open;
+    manager.notificationUI = &Object("Badge", {}, &open);
+    BoundButton(Object("Close", {}, &panel), manager.gameObject(), "TasksManager", "CloseTaskUI");
+    GameObject& row = Object("Row", {}, &panel);
+    SingleTask& task = row.AddComponent<SingleTask>();
+    task.taskName = "Deliver Oranges";
+    task.targetCount = 2;
+    task.rewardCount = 30;
+    GameObject& claim = Object("Claim", {}, &row);
+    BoundButton(claim, row, "SingleTask", "CollectReward");
+    task.claimButton = &claim;
+    store().SetInt(keys::TaskProgress("Deliver Oranges"), 2);
+    panel.SetActive(false);
+
+    DailyRewards& daily = ObjectWith<DailyRewards>("Daily Rewards");
+    daily.gameManager = gameManager;
+    daily.rewardsCanvas = &Object("Daily Panel");
+    daily.rewardsCanvas->SetActive(false);
+    daily.openButton = &ObjectWith<Button>("Daily Button");
+    daily.rewardsNotification = &Object("Badge", {}, &daily.openButton->gameObject());
+    daily.claimButton = &ObjectWith<Button>("Claim", {}, daily.rewardsCanvas.get());
+    daily.closeButton = &ObjectWith<Button>("Close", {}, daily.rewardsCanvas.get());
+    RewardEntry& entry = ObjectWith<RewardEntry>("Entry");
+    entry.Amount = 10;
+    RewardsDatabase& list = ObjectWith<RewardsDatabase>("List");
+    list.rewards.emplace_back(&entry);
+    daily.rewardsDB = &list;
+    store().SetString(keys::kRewardClaimDatetime, StartTime().AddSeconds(-23 * 3600).ToText());
+
+    Fly(3.0);
+    EXPECT_THAT(log.str(), HasSubstr("s] task \"Deliver Oranges\" claimed: 30 paid"));
+    EXPECT_THAT(log.str(), HasSubstr("s] daily reward claimed: 10 Coins"));
+    EXPECT_EQ(gameManager->currentMoney, kFirstStartMoney + 30 + 10);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(daily.rewardsCanvas->activeSelf());
+    EXPECT_FALSE(gameManager->opnedUI);
+    TasksManager::ResetClassState();
+}
 
 TEST_F(AutopilotTest, carriesPackagesFromTheTableToTheParkedCarAndEarns) {
     BuildCourier({-2.0f, 0.0f, 0.0f});

@@ -47,6 +47,35 @@ TEST(HeadlessRun, runsTheRealScenesAndWritesTheSaveAndTheStateDump) {
     EXPECT_FALSE(state["objects"].empty());
 }
 
+// The first run stores its start as the last claim; later runs start the clock 22 and 23 hours on.
+TEST(HeadlessRun, theStateDumpShowsTheDailyRewardDue23HoursAfterTheStoredClaim) {
+    ScratchFolder folder;
+    Options options = HeadlessOptions(folder);
+    options.seconds = 1;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    for (const auto& [start, due] :
+         {std::pair{"2024-03-02 07:00:00", false}, std::pair{"2024-03-02 08:00:00", true}}) {
+        options.now = LocalDateTime::Parse(start);
+        ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+        const nlohmann::json state = ReadJson(folder.Path() / "state.json");
+        ASSERT_FALSE(state.is_discarded());
+        int seen = 0;
+        for (const nlohmann::json& object : state["objects"]) {
+            if (object["components"].contains("DailyRewards")) {
+                EXPECT_EQ(object["components"]["DailyRewards"]["isRewardReady"], due) << start;
+                ++seen;
+            }
+            if (object["path"] == "Daily Button/Badge") {
+                EXPECT_EQ(object["active"], due) << start;
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, 2);
+    }
+}
+
 TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
     ScratchFolder folder;
     const std::filesystem::path assets = folder.Path() / "assets";

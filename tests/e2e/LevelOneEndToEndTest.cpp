@@ -233,6 +233,12 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
     if (everything) {
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
     }
+
+    // The orange task is reached early and claimed when its badge shows.
+    EXPECT_TRUE(std::any_of(run.events.begin(), run.events.end(), [](const Autopilot::Event& e) {
+        return e.text.starts_with("task \"Deliver Oranges\" claimed");
+    }));
+    EXPECT_EQ(Text(store, keys::TaskCollectStatus("Deliver Oranges")), "Collected");
 }
 
 TEST(LevelOneEndToEnd, aScriptPaysPortOnesZoneStepByStepAndTheCarComes) {

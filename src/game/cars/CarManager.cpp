@@ -202,6 +202,7 @@ void CarManager::LeaveWhenFull() {
 }
 
 void CarManager::EarnedMoney(std::string_view tag, bool showEarnedCoins) {
+    TasksManager::CountTaskEvent(TaskEvent::packageLoaded, tag);
     const std::optional<int> money = MoneyForTag(tag);
     GameManager* wallet = gameManager.get();
     if (money && wallet) {
@@ -218,6 +219,7 @@ Routine CarManager::MoveCar() {
     const MyAdsManager* ads = MyAdsManager::instance.get();
     TasksManager::OnAddGameExp(ads && ads->doubleExpCountDown > 0.0f ? kDoubleLeavingExperience
                                                                      : kLeavingExperience);
+    TasksManager::CountTaskEvent(TaskEvent::carSent, "");
 }
 
 }  // namespace depot

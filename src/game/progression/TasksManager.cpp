@@ -1,4 +1,4 @@
-// TasksManager: level-ups, the level table lookups and the HUD.
+// TasksManager: level-ups, the level table lookups, the HUD and the task panel.
 #include "game/progression/TasksManager.h"
 
 #include <algorithm>
@@ -35,6 +35,7 @@ void TasksManager::describe(Fields& f) {
     f.scene("tasksUI", tasksUI);
     f.scene("openTaskButton", openTaskButton);
     f.scene("notificationUI", notificationUI);
+    f.scene("orangesTask", orangesTask);
     f.scene("gameManager", gameManager);
     f.scene("label_exp", label_exp);
     f.scene("label_level", label_level);
@@ -43,6 +44,8 @@ void TasksManager::describe(Fields& f) {
     f.scene("levelUpComponent", levelUpComponent);
     f.state("currentPlayLv", currentPlayLv);
     f.state("currentPlayExp", currentPlayExp);
+    f.method("OpenTaskUI", [this] { OpenTaskUI(); });
+    f.method("CloseTaskUI", [this] { CloseTaskUI(); });
 }
 
 void TasksManager::Awake() {
@@ -136,6 +139,47 @@ void TasksManager::OnRefreshExp() {
         const float progress =
             static_cast<float>(currentPlayLv) / static_cast<float>(kLevelTableRows);
         slider->value = std::clamp(progress, kLevelSliderFloor, 1.0f);
+    }
+}
+
+void TasksManager::CountTaskEvent(TaskEvent event, std::string_view subject) {
+    const TasksManager* manager = instance.get();
+    if (!manager) {
+        return;
+    }
+    for (SingleTask* task : manager->scene().FindObjectsOfType<SingleTask>()) {
+        task->Count(event, subject);
+    }
+}
+
+void TasksManager::UpdateOrangesTask() {
+    if (SingleTask* task = orangesTask.get()) {
+        task->UpdateTask();
+    } else {
+        Log::Error("The TasksManager '{}' has no orangesTask to count", gameObject().Path());
+    }
+}
+
+void TasksManager::OpenTaskUI() {
+    SetPanelShown(true);
+    if (GameObject* badge = notificationUI.get()) {
+        badge->SetActive(false);
+    }
+}
+
+void TasksManager::CloseTaskUI() {
+    SetPanelShown(false);
+}
+
+void TasksManager::SetPanelShown(bool shown) {
+    if (GameObject* panel = tasksUI.get()) {
+        panel->SetActive(shown);
+    }
+    if (GameObject* button = openTaskButton.get()) {
+        button->SetActive(!shown);
+    }
+    if (GameManager* manager = gameManager.get()) {
+        manager->opnedUI = shown;
     }
 }
 

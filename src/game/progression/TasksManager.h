@@ -1,8 +1,9 @@
 // TasksManager: the player's level and experience. The level state is class-wide, so any
 // component grants experience through OnAddGameExp without a reference; the scene's one
 // TasksManager (`instance`) loads the state when shown, draws it on the HUD and opens the
-// level-up popup. The task panel joins this class with the tasks.
-// Depends on: LevelTable, GameManager, MyAdsManager (OnRecordLv), platform/ui Text and Slider.
+// level-up popup. It also hosts the task panel: the HUD button that opens it, its badge, and
+// the orange task; game events reach the scene's tasks through CountTaskEvent.
+// Depends on: LevelTable, SingleTask, GameManager, MyAdsManager (OnRecordLv), platform/ui.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/progression/LevelExpClass.h"
+#include "game/progression/SingleTask.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -25,10 +27,11 @@ class TasksManager : public ComponentOf<TasksManager> {
     static constexpr int kRewardBeyondTable = 100;    // the popup's reward on reaching the top
     static constexpr float kLevelSliderFloor = 0.05f;
 
-    // The task panel (its behaviour comes with the tasks).
+    // The task panel.
     ObjectRef tasksUI;
     ObjectRef openTaskButton;
     ObjectRef notificationUI;
+    Ref<SingleTask> orangesTask;
     Ref<GameManager> gameManager;
     // The HUD and the popup.
     Ref<Text> label_exp;
@@ -52,6 +55,8 @@ class TasksManager : public ComponentOf<TasksManager> {
     static void OnAddGameExp(int _exp);
     static int GetLevelUpExpNeed();
     static int GetLevelUpRewardCount();
+    // Counts the event on every task of the scene bound to it (hidden panels included).
+    static void CountTaskEvent(TaskEvent event, std::string_view subject);
 
     void describe(Fields& f) override;
 
@@ -61,9 +66,15 @@ class TasksManager : public ComponentOf<TasksManager> {
     // Draws level and experience on the HUD.
     void OnRefreshExp();
 
+    void UpdateOrangesTask();
+    // The panel and the courier's panel mode (GameManager.opnedUI); opening hides the badge.
+    void OpenTaskUI();
+    void CloseTaskUI();
+
   private:
     static void LevelUp();
     void LoadProgress();
+    void SetPanelShown(bool shown);
 };
 
 }  // namespace depot

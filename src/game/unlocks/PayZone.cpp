@@ -2,6 +2,7 @@
 #include "game/unlocks/PayZone.h"
 
 #include "game/production/PackageKinds.h"
+#include "game/progression/TasksManager.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -34,6 +35,7 @@ Routine PayZone::PayToUnlock() {
                            BillTarget(), nullptr};
         if (PayOneStep(Rule(), site, engine().store()) && price <= 0) {
             OnPricePaid();
+            TasksManager::CountTaskEvent(TaskEvent::zoneOpened, gameObject().name);
         }
     }
     if (_isInside && !_unlocked) {

@@ -4,7 +4,8 @@
 // is inside and the zone is not yet unlocked. When the remaining price reaches 0 or less, the
 // zone opens what it guards. A concrete zone names its price key, where its bills fly, and what
 // opening does; its describe lists these shared fields among its own in its declared order.
-// Depends on: PayStep, GameManager, platform/physics Collider, PackageKinds (tags).
+// Depends on: PayStep, GameManager, platform/physics Collider, PackageKinds (tags), TasksManager
+// (an opened zone counts for the tasks bound to it).
 #pragma once
 
 #include <string>
