@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/AdsTypes.h"
+#include "game/boosts/BoostsTypes.h"
 #include "game/cars/CarsTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes(ComponentTypes& types) {
     RegisterProgressionTypes(types);
     RegisterUnlocksTypes(types);
     RegisterAdsTypes(types);
+    RegisterBoostsTypes(types);
 }
 
 }  // namespace depot

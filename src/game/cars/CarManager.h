@@ -1,9 +1,11 @@
 // CarManager: the loading place of a parked car. While the courier stands in the car's trigger
 // it takes his top package every 0.15 seconds, tosses it into the car's next free slot, counts
-// it and pays its money at once. When the car holds its capacity it is sent away one second
-// later, experience is granted, and the car is removed ten seconds after that.
-// Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
-// PackageController, PackageKinds, CarController, TasksManager, MyAdsManager.
+// it and pays its money at once. A drone hovering in the trigger gives its gift box the same
+// way, on the same timer, paid without the floating text, and is sent off for its next box. When
+// the car holds its capacity it is sent away one second later, experience is granted, and the car
+// is removed ten seconds after that. Depends on: platform/scene, platform/ui/Text, GameManager,
+// PlayerController, PackageController, PackageKinds, CarController, TasksManager, MyAdsManager,
+// DroneController.
 #pragma once
 
 #include <string_view>
@@ -31,10 +33,12 @@ class CarManager : public ComponentOf<CarManager> {
     static constexpr int kDoubleLeavingExperience = 2;
 
     ObjectRef carLoadPlace;
-    ObjectRef carPort;  // the port's stop position, learned while backing in
+    ObjectRef carPort;         // the port's stop position, learned while backing in
+    ObjectRef droneHoldPlace;  // the hold of the drone being unloaded
     Ref<PlayerController> _playerController;
     bool _loadPlayerPackages = false;
     bool _carOnTheMove = false;
+    bool _loadDronesPackages = false;
     Ref<CarController> carController;
     int _currentPackagesCount = 0;
     Ref<GameManager> gameManager;
@@ -44,6 +48,7 @@ class CarManager : public ComponentOf<CarManager> {
     int maxCapacity = 0;
     float _waitTime = 0.15f;  // seconds between two packages
     float _elapsed = 0.0f;
+    ObjectRef selectedDrone;
 
     void describe(Fields& f) override;
 
@@ -59,6 +64,7 @@ class CarManager : public ComponentOf<CarManager> {
   private:
     int load() const;
     void LoadFromPlayer();
+    void LoadFromDrone();
     glm::vec3 NextSlot();
     void CountLoaded();
     void LeaveWhenFull();
