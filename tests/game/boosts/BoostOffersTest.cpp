@@ -147,6 +147,43 @@ TEST_F(BoostOffersTest, offersRotateWithTheirRingAndAWaitBetween) {
     }
 }
 
+TEST_F(BoostOffersTest, aGrantJustAfterTheRingRanOutStillBringsUpOneOfferAtATime) {
+    Open(5);
+    RunSeconds(kWaitBetween + 0.05);
+    ASSERT_EQ(shownOffers(), std::vector<int>{1});
+    RunSeconds(1.05);  // the ring has run out: the next offer is on its way
+    ASSERT_FALSE(offers_->active);
+    offers_->ActivateDoubleExp();  // a grant that was on its way meanwhile
+    bool shown = false;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        Step();
+        ASSERT_LE(shownOffers().size(), 1u) << "frame " << frame;
+        shown = shown || !shownOffers().empty();
+    }
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(BoostOffersTest, anIndexOutsideTheOffersStartsFromTheFirst) {
+    store().SetInt(keys::kPlayLevel, 5);
+    Restart([&](Scene& s) {
+        Build(s);
+        offers_->index = -3;
+    });
+    RunSeconds(kWaitBetween + 0.05);
+    EXPECT_EQ(shownOffers(), std::vector<int>{0});
+}
+
+TEST_F(BoostOffersTest, aGrantArrivingAfterItsSceneHasGoneDoesNothing) {
+    Open(5);
+    RunSeconds(testing::kAdsReadySeconds);
+    offers_->StartDronesRewardVideo();
+    const FiringDelegate grant = ads_->firingMethod;
+    Open(5);
+    grant();
+    RunSeconds(1.0);
+    EXPECT_EQ(drones(), 0);
+}
+
 TEST_F(BoostOffersTest, doubleExperienceIsSetBackToAFullMinuteNotAdded) {
     Open(5);
     RunSeconds(kWaitBetween + 0.05);

@@ -103,6 +103,15 @@ TEST_F(DronesTest, giftSpotsAreDrawnAmongAllOfThem) {
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2})) << "the last two spots are drawn too";
 }
 
+TEST_F(DronesTest, aDroneWithNoGiftSpotToFlyToHidesInsteadOfFailing) {
+    drones->giftsParent = &Object("No Gifts");
+    EXPECT_EQ(drones->SetGiftPosition(), DronesManager::kNone);
+    DroneController& drone = LaunchDrone();
+    RunSeconds(1.1);
+    EXPECT_FALSE(drone.gameObject().activeSelf());
+    EXPECT_EQ(drone.currentDeliver, 0);
+}
+
 TEST_F(DronesTest, portCycleIsSharedAndAnEmptyListGivesNoPort) {
     Load();
     EXPECT_EQ(drones->SetNextCar(), DronesManager::kNone);
