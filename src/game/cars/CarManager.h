@@ -1,11 +1,11 @@
 // CarManager: the loading place of a parked car. While the courier stands in the car's trigger
 // it takes his top package every 0.15 seconds, tosses it into the car's next free slot, counts
-// it and pays its money at once. A drone hovering in the trigger gives its gift box the same
-// way, on the same timer, paid without the floating text, and is sent off for its next box. When
-// the car holds its capacity it is sent away one second later, experience is granted, and the car
-// is removed ten seconds after that. Depends on: platform/scene, platform/ui/Text, GameManager,
-// PlayerController, PackageController, PackageKinds, CarController, TasksManager, MyAdsManager,
-// DroneController.
+// it and pays its money at once. When the car holds its capacity it is sent away one second
+// later, experience is granted, and the car is removed ten seconds after that.
+// A drone hovering in the trigger gives its gift box the same way, on the same timer, paid
+// without the floating text, and is sent off for its next box (DroneController).
+// Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
+// PackageController, PackageKinds, CarController, TasksManager, MyAdsManager.
 #pragma once
 
 #include <string_view>
@@ -33,8 +33,9 @@ class CarManager : public ComponentOf<CarManager> {
     static constexpr int kDoubleLeavingExperience = 2;
 
     ObjectRef carLoadPlace;
-    ObjectRef carPort;         // the port's stop position, learned while backing in
-    ObjectRef droneHoldPlace;  // the hold of the drone being unloaded
+    ObjectRef carPort;  // the port's stop position, learned while backing in
+    // The hold of the drone being unloaded.
+    ObjectRef droneHoldPlace;
     Ref<PlayerController> _playerController;
     bool _loadPlayerPackages = false;
     bool _carOnTheMove = false;
