@@ -7,6 +7,11 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "game/ads/MyAdsManager.h"
+#include "game/boosts/BonusManager.h"
+#include "game/boosts/DroneController.h"
+#include "game/boosts/HoverBoardAreaManager.h"
+#include "game/boosts/RewardVideosManager.h"
 #include "game/cars/CarController.h"
 #include "game/cars/CarManager.h"
 #include "game/cars/UpgradeCar.h"
@@ -21,8 +26,10 @@
 #include "game/progression/SingleTask.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/PayZone.h"
+#include "game/unlocks/UnlockBonus.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockOffice.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
 #include "game/upgrades/UpgradePlayer.h"
@@ -109,6 +116,9 @@ const ObjectRef* ZoneDisplay(const PayZone& zone) {
     if (const auto* machine = dynamic_cast<const UnlockMachine*>(&zone)) {
         return &machine->unlockUI;
     }
+    if (const auto* office = dynamic_cast<const UnlockOffice*>(&zone)) {
+        return &office->unlockUI;
+    }
     return nullptr;
 }
 
@@ -160,6 +170,10 @@ struct Autopilot::Census {
                     zones.push_back(static_cast<UnlockMachine*>(c));
                 } else if (type == UnlockPort::kTypeName) {
                     zones.push_back(static_cast<UnlockPort*>(c));
+                } else if (type == UnlockOffice::kTypeName) {
+                    zones.push_back(static_cast<UnlockOffice*>(c));
+                } else if (type == UnlockBonus::kTypeName) {
+                    zones.push_back(static_cast<UnlockBonus*>(c));
                 } else if (type == UpgradeCar::kTypeName) {
                     stations.push_back(static_cast<UpgradeCar*>(c));
                 } else if (type == UnlockMachineWithRV::kTypeName) {
@@ -243,6 +257,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
             if (task_ == Task::panel && target_ && target_->inside) {
                 UsePanel(census, gameManager_ ? gameManager_->currentMoney : 0);
             }
+            TakeBoosts(*scene);
         }
     }
     if (task_ == Task::popup) {
@@ -281,6 +296,7 @@ void Autopilot::StartScene(Scene& scene) {
     popup_ = ObjectRef{};
     claimTappedAt_.reset();
     watch_ = Watch{};
+    boostWatch_ = BoostWatch{};
     if (!first) {
         Print(fmt::format("scene \"{}\" opened", scene.name()));
     }
@@ -576,6 +592,7 @@ std::vector<Autopilot::Place> Autopilot::Survey(const Census& census) const {
             places.push_back(place(Task::pad, object, 0, 0, pad->playerInside, true));
         }
     }
+    AddBoostPlaces(places);
     return places;
 }
 
@@ -804,6 +821,98 @@ void Autopilot::ReportEvents(const Census& census, Engine& engine) {
         Print(fmt::format("level up to {}", level));
     }
     watch_.playerLevel = level;
+}
+
+// The hover board's area as a pad; the open gift room, and its bonus packages while the bonus
+// runs, as the richest tables. The room's own video pad is left to players in a hurry.
+void Autopilot::AddBoostPlaces(std::vector<Place>& places) const {
+    const double now = Now();
+    const auto place = [&](Task task, GameObject& object, int value, bool inside, bool wantsEntry) {
+        const auto found = avoidUntil_.find(&object);
+        if (found == avoidUntil_.end() || now >= found->second) {
+            places.push_back(Place{task, &object, TriggerCentre(object), TriggerReach(object), 0,
+                                   value, inside, wantsEntry});
+        }
+    };
+    const PlayerController& courier = *courier_.get();
+    if (auto* area = scene_->FindObjectOfType<HoverBoardAreaManager>()) {
+        const Collider* trigger = area->boxCollider.get();
+        if (area->isActiveAndEnabled() && trigger && trigger->enabled && !courier.onHoverBoard) {
+            place(Task::pad, area->gameObject(), 0, area->inside, true);
+        }
+    }
+    auto* room = scene_->FindObjectOfType<BonusManager>();
+    if (!room || !room->isActiveAndEnabled()) {
+        return;
+    }
+    if (room->doorIsOpen && !room->bonusStarted) {
+        place(Task::pickUp, room->gameObject(), kGiftRoomValue, room->isInsideBonusRoom, false);
+    }
+    if (!room->bonusStarted) {
+        return;
+    }
+    for (const auto& object : scene_->objects()) {
+        if (object->activeInHierarchy() && object->CompareTag(kBonusPackageKind.newTag)) {
+            place(Task::pickUp, *object, kGiftRoomValue, false, false);
+        }
+    }
+}
+
+// Taps the boost offer on screen once per offer, and the hover board's offer when it comes up.
+void Autopilot::TakeBoosts(Scene& scene) {
+    const double now = Now();
+    auto* offers = scene.FindObjectOfType<RewardVideosManager>();
+    GameObject* offer = offers ? offers->selectedButton.get() : nullptr;
+    if (offers && offers->active && offer && offer->activeInHierarchy() && now >= nextOfferTap_) {
+        if (auto* button = offer->GetComponent<Button>(); button && button->interactable) {
+            nextOfferTap_ = now + kOfferTapSeconds;
+            button->Click();
+        }
+    }
+    auto* area = scene.FindObjectOfType<HoverBoardAreaManager>();
+    GameObject* panel = area ? area->hoverBoardRewardUI.get() : nullptr;
+    if (panel && panel->activeInHierarchy()) {
+        if (auto* button = panel->GetComponent<Button>(); button && button->interactable) {
+            button->Click();
+            Avoid(&area->gameObject(), kHoverBoardRetrySeconds);
+        }
+    }
+    ReportBoosts(scene);
+}
+
+void Autopilot::ReportBoosts(Scene& scene) {
+    BoostWatch& seen = boostWatch_;
+    std::erase_if(seen.drones, [](const ObjectRef& drone) { return !drone; });
+    for (DroneController* drone : scene.FindObjectsOfType<DroneController>()) {
+        const ObjectRef object(&drone->gameObject());
+        if (object->activeInHierarchy() &&
+            std::find(seen.drones.begin(), seen.drones.end(), object) == seen.drones.end()) {
+            seen.drones.push_back(object);
+            Print("boost: a drone delivers gift boxes");
+        }
+    }
+    const PlayerController* courier = courier_.get();
+    const bool riding = courier && courier->onHoverBoard;
+    if (riding && !seen.riding) {
+        Print("boost: hover board ride");
+    }
+    seen.riding = riding;
+    if (const MyAdsManager* ads = MyAdsManager::instance.get()) {
+        if (ads->doubleExpCountDown > seen.doubleExp + 1.0f) {
+            Print("boost: double experience for 60 s");
+        }
+        seen.doubleExp = ads->doubleExpCountDown;
+    }
+    if (const auto* room = scene.FindObjectOfType<BonusManager>()) {
+        if (room->doorIsOpen && !seen.doorOpen) {
+            Print("gift room door opened");
+        }
+        if (room->bonusStarted && !seen.bonusStarted) {
+            Print("gift room bonus started");
+        }
+        seen.doorOpen = room->doorIsOpen;
+        seen.bonusStarted = room->bonusStarted;
+    }
 }
 
 void Autopilot::Print(const std::string& event) {

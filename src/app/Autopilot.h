@@ -15,6 +15,9 @@
 // that panel and claims it; each claim gets a line of its own. It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
+// Boosts: it taps each boost offer the HUD shows, rides the hover board from its floor area,
+// walks into the gift room while its door is open and picks up the room's bonus packages during
+// the bonus, and prints a line for every drone, ride, double-experience grant and bonus.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
 // production, cars, unlocks, upgrades, progression, SaveKeys).
 #pragma once
@@ -55,6 +58,9 @@ class Autopilot : public InputDriver {
     static constexpr double kPopupCloseSeconds = 0.5;    // after the claim tap, before closing
     static constexpr double kPanelRestSeconds = 20.0;    // an upgrade panel just used is left alone
     static constexpr double kPanelVideoSeconds = 180.0;  // between two video steps on panels
+    static constexpr double kOfferTapSeconds = 15.0;     // between two taps on the HUD offers
+    static constexpr double kHoverBoardRetrySeconds = 180.0;  // after asking at the board's area
+    static constexpr int kGiftRoomValue = 1000;  // a bonus package outranks any stock table
 
     // Event lines go to `out`; `frameSeconds` is the game time of one headless frame.
     Autopilot(std::ostream& out, double frameSeconds);
@@ -93,6 +99,13 @@ class Autopilot : public InputDriver {
         std::optional<int> unlockedPort;
         std::optional<int> playerLevel;
     };
+    struct BoostWatch {
+        std::vector<ObjectRef> drones;
+        bool riding = false;
+        float doubleExp = 0.0f;
+        bool bonusStarted = false;
+        bool doorOpen = false;
+    };
 
     // The scene's components it looks at, gathered once per look.
     struct Census;
@@ -115,6 +128,10 @@ class Autopilot : public InputDriver {
     bool StillWorth(const std::vector<Place>& places, int carried, int capacity, int wallet,
                     Engine& engine);
     void Avoid(const GameObject* object, double seconds);
+    // Boosts and the gift room.
+    void AddBoostPlaces(std::vector<Place>& places) const;
+    void TakeBoosts(Scene& scene);
+    void ReportBoosts(Scene& scene);
     void ReportEvents(const Census& census, Engine& engine);
     void Print(const std::string& event);
 
@@ -150,6 +167,8 @@ class Autopilot : public InputDriver {
     std::optional<double> claimTappedAt_;
 
     Watch watch_;
+    BoostWatch boostWatch_;
+    double nextOfferTap_ = 0;
     std::vector<Event> events_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/AdsTypes.h"
+#include "game/boosts/BoostsTypes.h"
 #include "game/cars/CarsTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(ComponentTypes& types) {
     RegisterUpgradesTypes(types);
     RegisterAdsTypes(types);
     RegisterWorkersTypes(types);
+    RegisterBoostsTypes(types);
 }
 
 }  // namespace depot

@@ -1,6 +1,7 @@
 // End-to-end runs of level 1 from the real scene files, headless, through the runner's own
 // functions: the autopilot plays 45 minutes from a fresh save, opens everything, buys every
-// upgrade step and hires every worker, never waiting long for its next purchase; a script pays
+// upgrade step and hires every worker, never waiting long for its next purchase, then 15 more
+// minutes on that save take every kind of boost; a script pays
 // port 1's zone and every step moves money from the wallet into the zone; a second run on the same
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
@@ -49,6 +50,7 @@ constexpr double kLongestWaitForAPurchase = 3 * 60;  // after the first minute
 constexpr int kLeastPlayerLevel = 5;
 constexpr double kRestartRunSeconds = 400;
 constexpr double kWorkersBackSeconds = 5;  // the last hired worker is back after 4.5 s
+constexpr double kComebackRunSeconds = 15 * 60;
 constexpr double kDeterminismRunSeconds = 120;
 
 // Drives the input through `inner` and notes the lowest wallet the store held before any frame.
@@ -196,6 +198,15 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
             }
         }
     }
+    for (const auto& [type, nameField] :
+         {std::pair{"UnlockOffice", "officeName"}, std::pair{"UnlockBonus", "bonusName"}}) {
+        for (const auto& [path, zone] : WithComponent(run.dump, type)) {
+            if (everything) {
+                EXPECT_EQ(Text(store, zone[nameField].get<std::string>()), "Unlocked")
+                    << path << " is still closed";
+            }
+        }
+    }
     for (const auto& [path, station] : WithComponent(run.dump, "UpgradeCar")) {
         const int port = station["portNumber"];
         const int index = station["carUpgradeIndex"];
@@ -232,6 +243,15 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
     EXPECT_EQ(static_cast<int>(hired.size()), store.GetInt(keys::kHireWorkerIndex, 0));
     if (everything) {
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
+        // A player coming back past level 5 gets the HUD's boost offers and takes them.
+        const LevelRun comeback = RunLevel(folder.Path() / "save", kComebackRunSeconds, true);
+        for (const std::string boost : {"boost: a drone", "boost: hover board ride",
+                                        "boost: double experience", "gift room bonus started"}) {
+            EXPECT_TRUE(std::any_of(
+                comeback.events.begin(), comeback.events.end(),
+                [&](const Autopilot::Event& event) { return event.text.starts_with(boost); }))
+                << boost;
+        }
     }
 
     // The orange task is reached early and claimed when its badge shows.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ads/MyAdsManager.h"
+#include "game/boosts/DroneController.h"
 #include "game/cars/CarController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/IntervalTimer.h"
@@ -25,10 +26,12 @@ namespace depot {
 void CarManager::describe(Fields& f) {
     f.scene("carLoadPlace", carLoadPlace);
     f.state("carPort", carPort);
+    f.state("droneHoldPlace", droneHoldPlace);
     f.state("_playerController", _playerController);
     f.state("_loadPlayerPackages", _loadPlayerPackages);
     f.state("_loadWorkerPackages", _loadWorkerPackages);
     f.state("_carOnTheMove", _carOnTheMove);
+    f.state("_loadDronesPackages", _loadDronesPackages);
     f.scene("carController", carController);
     f.state("_currentPackagesCount", _currentPackagesCount);
     f.state("gameManager", gameManager);
@@ -40,6 +43,7 @@ void CarManager::describe(Fields& f) {
     f.state("_elapsed", _elapsed);
     f.state("workersManager", workersManager);
     f.state("_selectedWorker", _selectedWorker);
+    f.state("selectedDrone", selectedDrone);
 }
 
 void CarManager::Start() {
@@ -71,6 +75,10 @@ void CarManager::FixedUpdate() {
                TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
         LoadFromPlayer();
     }
+    // The drone runs the same timer, so with another carrier inside it ticks twice a step.
+    if (_loadDronesPackages && TickInterval(_elapsed, _waitTime, FixedDeltaTime())) {
+        LoadFromDrone();
+    }
 }
 
 void CarManager::OnTriggerEnter(Collider& other) {
@@ -83,6 +91,11 @@ void CarManager::OnTriggerStay(Collider& other) {
     if (other.gameObject().CompareTag(tags::kWorker)) {
         _selectedWorker = &other.gameObject();
         _loadWorkerPackages = true;
+        return;
+    }
+    if (other.gameObject().CompareTag(tags::kDrone)) {
+        selectedDrone = &other.gameObject();
+        _loadDronesPackages = true;
         return;
     }
     if (!other.gameObject().CompareTag(tags::kPlayer)) {
@@ -101,6 +114,9 @@ void CarManager::OnTriggerExit(Collider& other) {
         _loadPlayerPackages = false;
     } else if (other.gameObject().CompareTag(tags::kWorker)) {
         _loadWorkerPackages = false;
+    }
+    if (other.gameObject().CompareTag(tags::kDrone)) {
+        _loadDronesPackages = false;
     }
 }
 
@@ -166,6 +182,36 @@ void CarManager::LoadFromWorker() {
     if (steering && hold->transform.childCount() == 0) {
         steering->StartRoutine(steering->SetNextMachine());
     }
+}
+
+// A drone's box is the first child of its hold; taking it sends the drone for its next box.
+void CarManager::LoadFromDrone() {
+    GameObject* place = carLoadPlace.get();
+    GameObject* droneObject = selectedDrone.get();
+    auto* drone = droneObject ? droneObject->GetComponent<DroneController>() : nullptr;
+    if (!place || !drone) {
+        return;
+    }
+    if (load() < maxCapacity && isReadyToLoad) {
+        droneHoldPlace = drone->holdPosition;
+        GameObject* hold = droneHoldPlace.get();
+        if (hold && hold->transform.childCount() > 0) {
+            GameObject& package = *hold->transform.GetChild(0);
+            const glm::vec3 slot = NextSlot();
+            package.transform.SetParent(place);
+            package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+            if (auto* controller = package.GetComponent<PackageController>()) {
+                controller->IsMovingToCar = true;
+                controller->SetPickPosition(slot);
+            }
+            CountLoaded();
+            EarnedMoney(package.tag, false);
+            drone->StartRoutine(drone->SetNextPackagePosition());
+        }
+    }
+    // Filling the car from a drone, as from the courier, turns the workers bound for this port
+    // to the next one (WorkersManager.SetNextCar with carPort) before the car leaves.
+    LeaveWhenFull();
 }
 
 // The slot of the next package; a car with too few slots stacks the rest on its last one.

@@ -5,6 +5,8 @@
 // workers bound for this port are turned to the next one (or the worker who filled it is sent
 // on with what he still carries); it is sent away one second later, experience is granted, and
 // the car is removed ten seconds after that.
+// A drone hovering in the trigger gives its gift box the same way, on the same timer, paid
+// without the floating text, and is sent off for its next box (DroneController).
 // Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
 // PackageController, PackageKinds, CarController, TasksManager, MyAdsManager, WorkersManager,
 // WorkerController, TargetSetter.
@@ -37,10 +39,13 @@ class CarManager : public ComponentOf<CarManager> {
 
     ObjectRef carLoadPlace;
     ObjectRef carPort;  // the port's stop position, learned while backing in
+    // The hold of the drone being unloaded.
+    ObjectRef droneHoldPlace;
     Ref<PlayerController> _playerController;
     bool _loadPlayerPackages = false;
     bool _loadWorkerPackages = false;
     bool _carOnTheMove = false;
+    bool _loadDronesPackages = false;
     Ref<CarController> carController;
     int _currentPackagesCount = 0;
     Ref<GameManager> gameManager;
@@ -52,6 +57,7 @@ class CarManager : public ComponentOf<CarManager> {
     float _elapsed = 0.0f;
     Ref<WorkersManager> workersManager;
     ObjectRef _selectedWorker;  // the worker inside, or last inside
+    ObjectRef selectedDrone;
 
     void describe(Fields& f) override;
 
@@ -68,6 +74,7 @@ class CarManager : public ComponentOf<CarManager> {
     int load() const;
     void LoadFromPlayer();
     void LoadFromWorker();
+    void LoadFromDrone();
     glm::vec3 NextSlot();
     void CountLoaded();
     void LeaveWhenFull();

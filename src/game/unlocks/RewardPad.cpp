@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ads/MyAdsManager.h"
+#include "game/ads/GrantOnce.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
@@ -41,7 +41,6 @@ void RewardPad::OnTriggerExit(Collider& other) {
     }
 }
 
-// The grant is bound to a handle: it may arrive after the pad's scene has gone.
 void RewardPad::StartRewardAd() {
     playerInside = false;
     MyAdsManager* ads = MyAdsManager::instance.get();
@@ -50,11 +49,7 @@ void RewardPad::StartRewardAd() {
         return;
     }
     ads->ResetAdInterval();
-    ads->PlayRV([self = Ref<RewardPad>(this)] {
-        if (RewardPad* pad = self.get()) {
-            pad->OnVideoGranted();
-        }
-    });
+    ads->PlayRV(GrantOnce(*this, &RewardPad::OnVideoGranted));
 }
 
 bool RewardPad::AdvanceFill(float frameSeconds) {

@@ -1,7 +1,9 @@
 #include "game/unlocks/UnlocksTypes.h"
 
+#include "game/unlocks/UnlockBonus.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockOffice.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
 #include "platform/loader/ComponentTypes.h"
@@ -13,6 +15,8 @@ void RegisterUnlocksTypes(ComponentTypes& types) {
     types.Add<UnlockPort>();
     types.Add<UnlockMachineWithRV>();
     types.Add<UnlockPortWithRV>();
+    types.Add<UnlockOffice>();
+    types.Add<UnlockBonus>();
 }
 
 }  // namespace depot

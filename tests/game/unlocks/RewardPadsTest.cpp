@@ -199,5 +199,19 @@ TEST_F(RewardPadsTest, portGrantCallsTheCarStoresThePortAndPutsThePadAway) {
     EXPECT_FALSE(portPad_->gameObject().activeSelf());
 }
 
+TEST_F(RewardPadsTest, aPortVideoWhoseRewardIsReportedTwiceCallsOneCar) {
+    store().SetInt(keys::kUnlockedPort, 1);
+    Restart([this](Scene& s) { BuildPortPad(s, 2); });
+    RunSeconds(testing::kAdsReadySeconds);
+    const int carsBefore = factory_.carCount();
+    StepOn();
+    RunSeconds(2.0 + testing::kVideoSeconds + 0.1);
+    ASSERT_EQ(factory_.carCount(), carsBefore + 1);
+    MyAdsManager::instance->firingMethod();
+    Step();
+    EXPECT_EQ(factory_.carCount(), carsBefore + 1);
+    EXPECT_EQ(basics_.gameManager->activePorts, std::vector<ObjectRef>{stop_});
+}
+
 }  // namespace
 }  // namespace depot
