@@ -50,7 +50,8 @@ class TargetSetter : public ComponentOf<TargetSetter> {
     bool isMovingToPort = false;
     float waitTime = 0.0f;  // seconds before the next sequence acts
     float _staticWaitTime = 0.5f;
-    // What the agent walks to, and how long it has not moved (the stall watch).
+    // What the agent walks to and how long it has not moved (the stall watch), and whether a
+    // retry after finding nothing open is already waiting.
     ObjectRef _destinationObject;
     float _stalledSeconds = 0.0f;
     bool _retryPending = false;

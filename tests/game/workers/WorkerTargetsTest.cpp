@@ -77,6 +77,19 @@ TEST_F(WorkerTargets, closedStopPositionOnTheWayDoesNotStopIt) {
     EXPECT_NE(LoaderOf(worker).selectedStopPosition.get(), &closed);
 }
 
+TEST_F(WorkerTargets, openPortOnTheWayStopsItAndItsCarTakesTheStack) {
+    GameObject& passed = MakeStop("Passed Stop", {-1.0f, 0.5f, 8.0f});
+    GameObject& target = MakeStop("Target Stop", {8.0f, 0.5f, 8.0f});
+    CarManager& car = MakeCar(passed, 10);
+    TargetSetter& worker = MakeWorker({-10.0f, 0.0f, 8.0f});
+    Give(*worker.holdPlace, 2);
+    PhysicsStep();
+    worker.StartRoutine(worker.SetNextPort());  // the draw gives the second port
+    ASSERT_GT(StepUntil([&] { return car.carLoadPlace->transform.childCount() == 2; }), 0);
+    EXPECT_EQ(LoaderOf(worker).selectedStopPosition.get(), &passed);
+    EXPECT_EQ(worker.targetPort.get(), &target);
+}
+
 TEST_F(WorkerTargets, machineClosedOnTheWayLeadsToTheNextMachine) {
     GameObject& first = MakeTable("First", {-6.0f, 0.9f, -4.0f}, 5);
     GameObject& second = MakeTable("Second", {6.0f, 0.9f, -4.0f}, 5);
