@@ -75,7 +75,6 @@ class WindowedLoop {
         if (audio_) {
             audio_->SetMuted(muted_);
         }
-        notice_ = engine.store().TakeStartupNotice();
     }
 
     int Run();
@@ -139,6 +138,10 @@ int WindowedLoop::Run() {
             Log::Error("The next scene could not be opened; the program ends");
             engine_.Quit();
             return 2;
+        }
+        if (auto notice = engine_.store().TakeNotice()) {  // at start, or a write that failed
+            notice_ = std::move(notice);
+            noticeSeconds_ = kNoticeSeconds;
         }
         if (muted_ && !engine_.store().HasKey(kMutedKey)) {
             engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store

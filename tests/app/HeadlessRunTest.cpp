@@ -81,6 +81,18 @@ TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save" / "save.db"));
 }
 
+TEST(HeadlessRun, printsWhatBecameOfASaveItCouldNotUse) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() / "save");
+    folder.Write("save/save.db", "x");  // a save cut to one byte
+    Options options = HeadlessOptions(folder);
+    options.seconds = 0.1;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    EXPECT_THAT(err.str(), HasSubstr("could not be read and was set aside"));
+}
+
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
     EXPECT_EQ(HeadlessFrameCount(5, 1.0 / 60.0), 300);
     EXPECT_EQ(HeadlessFrameCount(1, 0.1), 10);  // 1 / 0.1 is 9.999... in binary
