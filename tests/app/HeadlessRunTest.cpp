@@ -93,6 +93,42 @@ TEST(HeadlessRun, printsWhatBecameOfASaveItCouldNotUse) {
     EXPECT_THAT(err.str(), HasSubstr("could not be read and was set aside"));
 }
 
+// The lines of an attribution event file that name `event`.
+int CountEvents(const std::filesystem::path& file, const std::string& event) {
+    std::ifstream in(file);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        count += !parsed.is_discarded() && parsed.value("event", "") == event ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(HeadlessRun, comingBackFromTheBackgroundShowsTheAppOpenAd) {
+    const struct {
+        const char* what;
+        const char* script;
+        int appOpenShows;
+    } cases[] = {
+        {"sent to the background and back", "wait 10\npause\nwait 1\nresume\nwait 12\n", 1},
+        {"in the foreground all along", "wait 23\n", 0},
+        {"still in the background", "wait 10\npause\nwait 13\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        Options options = HeadlessOptions(folder);
+        options.seconds = 23;
+        options.script = folder.Write("script.txt", c.script);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+        EXPECT_EQ(
+            CountEvents(folder.Path() / "save" / AdServices::kAttributionBFile, "ShowAppOpenAd"),
+            c.appOpenShows);
+    }
+}
+
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
     EXPECT_EQ(HeadlessFrameCount(5, 1.0 / 60.0), 300);
     EXPECT_EQ(HeadlessFrameCount(1, 0.1), 10);  // 1 / 0.1 is 9.999... in binary
