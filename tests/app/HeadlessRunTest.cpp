@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/Startup.h"
+#include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
 
 namespace depot::testing {
@@ -127,6 +129,29 @@ TEST(HeadlessRun, comingBackFromTheBackgroundShowsTheAppOpenAd) {
             CountEvents(folder.Path() / "save" / AdServices::kAttributionBFile, "ShowAppOpenAd"),
             c.appOpenShows);
     }
+}
+
+TEST(Startup, theCommandLinesAdPolicyReachesTheSimulation) {
+    ScratchFolder folder;
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::ostringstream err;
+    Options options = HeadlessOptions(folder);
+    std::unique_ptr<Engine> plain = StartEngine(options, types, err);
+    ASSERT_TRUE(plain) << err.str();
+    EXPECT_EQ(plain->ads().simulation().policy().fillRate, 1.0) << "the settings' own";
+    EXPECT_EQ(plain->ads().simulation().policy().showOutcome, ShowOutcome::complete);
+    plain.reset();
+
+    options.adFillRate = 0.25;
+    options.adOutcome = ShowOutcome::failToDisplay;
+    options.seed = 7;
+    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    ASSERT_TRUE(engine) << err.str();
+    const AdSimulationPolicy& policy = engine->ads().simulation().policy();
+    EXPECT_EQ(policy.fillRate, 0.25);
+    EXPECT_EQ(policy.showOutcome, ShowOutcome::failToDisplay);
+    EXPECT_EQ(policy.seed, 7u);
 }
 
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {

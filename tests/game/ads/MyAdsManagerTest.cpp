@@ -1,7 +1,10 @@
 // Tests of the ads manager on the simulated services with scripted outcomes: start-up and
 // consent, level milestones and attribution sends, the fuel gauge, interstitial sources and
 // back-off, app-open on resume, PlayRV's contract, banner and MREC.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -270,6 +273,19 @@ TEST_F(AdsManager, refillWithoutAnAlternateInterstitialStillRestartsTheGauge) {
     EXPECT_TRUE(Manager().active);
     Step();
     EXPECT_GT(Manager().elapsed, 0.0f);
+}
+
+TEST_F(AdsManager, theShowCountReachesTheSaveFileAtOnce) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("ads-count-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    store() = Store::OpenFile(folder);
+    Manager();
+    RunSeconds(2.0);
+    Manager().ShowInterstitialAdAlt();
+    // Before the frame's own write-back: the count was flushed the moment it changed.
+    EXPECT_EQ(Store::OpenFile(folder).GetInt(keys::kAdsShownCount, 0), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AdsManager, refillShowsTheAlternateInterstitial) {
