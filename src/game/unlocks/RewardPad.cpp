@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "game/ads/MyAdsManager.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
@@ -46,7 +48,8 @@ void RewardPad::StartRewardAd() {
     playerInside = false;
     MyAdsManager* ads = MyAdsManager::instance.get();
     if (!ads) {
-        Log::Error("The video pad '{}' finds no MyAdsManager", gameObject().Path());
+        LogMissingReference("MyAdsManager", fmt::format("The video pad '{}' finds no MyAdsManager",
+                                                        gameObject().Path()));
         return;
     }
     ads->ResetAdInterval();

@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -55,6 +56,19 @@ TEST(LevelTable, holdsTheHundredTwentyTwoRowsWithTheirQuirks) {
         EXPECT_EQ(static_cast<int>(entry.upgrade_exp), row.exp) << row.key;
         EXPECT_EQ(static_cast<int>(entry.Bonus()), row.bonus) << row.key;
     }
+}
+
+TEST_F(TasksManagerTest, aSceneWithoutAdsManagerOrPopupIsToldOnceNotAtEveryLevelUp) {
+    testing::LogCapture log;
+    TasksManager& manager = MakeManager();
+    manager.levelUpComponent = nullptr;
+    Load();
+    for (int levelUp = 0; levelUp < 3; ++levelUp) {
+        TasksManager::OnAddGameExp(TasksManager::GetLevelUpExpNeed());
+    }
+    EXPECT_EQ(TasksManager::currentPlayLv, 3);
+    EXPECT_EQ(log.Count("without a MyAdsManager"), 1);
+    EXPECT_EQ(log.Count("has no levelUpComponent"), 1);
 }
 
 TEST_F(TasksManagerTest, levelUpReachesTheAdsManagersLevelRecord) {
