@@ -341,6 +341,13 @@ Store Store::OpenFile(const fs::path& folder, SaveAccess access) {
         return SetAside(file, access);
     }
     if (access == SaveAccess::readOnly) {
+        if (!Exists(file)) {
+            Log::Error("No save file can be made in {}; progress will not be kept",
+                       folder.string());
+            Store unsaved = OpenInMemory();
+            unsaved.notice_ = kUnsavableNotice;
+            return unsaved;
+        }
         return OpenWithoutWriting(file);
     }
     Store store;

@@ -382,6 +382,14 @@ TEST_F(StoreFile, playsFromASoundSaveItCannotWriteAndLeavesItUntouched) {
     EXPECT_TRUE(SetAsideFiles(folder_.Path()).empty());
 }
 
+TEST_F(StoreFile, aFolderItCannotWriteWithNoSaveYetMakesNoFileAndSaysSo) {
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("cannot be saved"), std::string::npos) << *notice;
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
 TEST_F(StoreFile, keepsABrokenSaveItCannotMoveAsideAndSaysSo) {
     WriteGarbage("not a database, in a folder the game cannot write");
     Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
