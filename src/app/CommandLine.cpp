@@ -134,10 +134,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* autoplayOption = app.add_flag("--autoplay", options.autoplay,
                                         "Headless: let the autopilot play, printing what happens");
     auto* scriptOption =
-        app.add_option("--script", script,
-                       "Headless: play the input in this file, one command a line: wait SECONDS, "
-                       "joystick H V, finger down|up, goto \"PATH\" (a test aid: puts the courier "
-                       "on that object), tap \"PATH\", ad complete|close|fail|nofill, dump FILE")
+        app.add_option(
+               "--script", script,
+               "Headless: play the input in this file, one command a line: wait SECONDS, "
+               "joystick H V, finger down|up, goto \"PATH\" (a test aid: puts the courier "
+               "on that object), tap \"PATH\", ad complete|close|fail|nofill, pause, resume, "
+               "dump FILE")
             ->type_name("FILE");
     app.add_option("--ad-fill", options.adFillRate,
                    "Share of simulated ad loads that fill, from 0 to 1 (default from settings)")

@@ -67,6 +67,9 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
                                frame + 1);
             return kExitFailure;
         }
+        if (std::optional<std::string> notice = engine.store().TakeNotice()) {
+            err << *notice << '\n';
+        }
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     engine.Quit();

@@ -223,6 +223,16 @@ std::string ReadAd(Arguments arguments, ScriptCommand& command) {
                        Quoted(arguments[0].text));
 }
 
+std::string ReadPause(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::pause;
+    return arguments.empty() ? std::string() : "pause takes nothing";
+}
+
+std::string ReadResume(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::resume;
+    return arguments.empty() ? std::string() : "resume takes nothing";
+}
+
 std::string ReadDump(Arguments arguments, ScriptCommand& command) {
     command.kind = ScriptCommand::Kind::dump;
     std::string error = ExpectCount("dump", arguments, 1, "a file");
@@ -233,9 +243,9 @@ std::string ReadDump(Arguments arguments, ScriptCommand& command) {
 }
 
 constexpr std::pair<std::string_view, CommandReader> kCommands[] = {
-    {"wait", ReadWait}, {"joystick", ReadJoystick}, {"finger", ReadFinger},
-    {"goto", ReadGoTo}, {"tap", ReadTap},           {"ad", ReadAd},
-    {"dump", ReadDump}};
+    {"wait", ReadWait},   {"joystick", ReadJoystick}, {"finger", ReadFinger},
+    {"goto", ReadGoTo},   {"tap", ReadTap},           {"ad", ReadAd},
+    {"pause", ReadPause}, {"resume", ReadResume},     {"dump", ReadDump}};
 
 // One line's command, or the reason it is not one.
 struct ParsedLine {
@@ -343,6 +353,12 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
         case ScriptCommand::Kind::ad:
             ScriptNextAd(command.ad, engine.ads().simulation());
             return true;
+        case ScriptCommand::Kind::pause:
+            engine.SetPaused(PauseReason::background, true);
+            return true;
+        case ScriptCommand::Kind::resume:
+            engine.SetPaused(PauseReason::background, false);
+            return true;
         case ScriptCommand::Kind::dump:
             return Dump(command, engine);
     }
@@ -385,15 +401,13 @@ bool ScriptRunner::Dump(const ScriptCommand& command, Engine& engine) {
 }
 
 // The simulated services draw a show's ending when the game shows the ad, so the ending is set
-// as their default now and put back once a full-screen show (or load, for no fill) is recorded.
+// as their default now and put back once a full-screen show is recorded. A no-fill is the
+// simulation's own one-shot: only the next full-screen load finds none.
 void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
     AdSimulationPolicy& policy = simulation.policy();
     pendingAd_.requestsSeen = simulation.requests().size();
     if (ad == ScriptedAd::noFill) {
-        if (!pendingAd_.restoreFillRate) {
-            pendingAd_.restoreFillRate = policy.fillRate;
-        }
-        policy.fillRate = 0.0;
+        simulation.FailNextFullScreenLoad();
         return;
     }
     if (!pendingAd_.restoreShow) {
@@ -416,19 +430,11 @@ void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
 
 void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
     const std::vector<AdRequest>& requests = simulation.requests();
-    AdSimulationPolicy& policy = simulation.policy();
     for (std::size_t i = pendingAd_.requestsSeen; i < requests.size(); ++i) {
         const AdRequest& request = requests[i];
-        if (!IsFullScreen(request.service)) {
-            continue;
-        }
-        if (request.action == "show" && pendingAd_.restoreShow) {
-            policy.showOutcome = *pendingAd_.restoreShow;
+        if (IsFullScreen(request.service) && request.action == "show" && pendingAd_.restoreShow) {
+            simulation.policy().showOutcome = *pendingAd_.restoreShow;
             pendingAd_.restoreShow.reset();
-        }
-        if (request.action.starts_with("load") && pendingAd_.restoreFillRate) {
-            policy.fillRate = *pendingAd_.restoreFillRate;
-            pendingAd_.restoreFillRate.reset();
         }
     }
     pendingAd_.requestsSeen = requests.size();

@@ -6,7 +6,10 @@
 //   goto "PATH"             test aid: puts the courier on that object's position (x and z)
 //   tap "PATH"              clicks the button on that object, if it is interactable
 //   ad complete | close | fail | nofill
-//                           how the next full-screen ad ends (nofill: its next load finds none)
+//                           how the next full-screen ad ends (nofill: the next full-screen load
+//                           finds none)
+//   pause | resume          sends the app to the background or brings it back (game time stands
+//                           still in between; coming back may show an app-open ad)
 //   dump FILE               writes the state dump now (a relative path is from the working folder)
 // The whole file is checked when it is read; a path that names no object is found when its line
 // runs, since the scene changes. Either error names the file and the line.
@@ -34,7 +37,7 @@ namespace depot {
 enum class ScriptedAd { complete, close, fail, noFill };
 
 struct ScriptCommand {
-    enum class Kind { wait, joystick, fingerDown, fingerUp, goTo, tap, ad, dump };
+    enum class Kind { wait, joystick, fingerDown, fingerUp, goTo, tap, ad, pause, resume, dump };
 
     Kind kind = Kind::wait;
     int line = 0;          // in the file, from 1
@@ -74,11 +77,10 @@ class ScriptRunner : public InputDriver {
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
   private:
-    // An ad setting that holds until the next full-screen ad show (or load) is seen.
+    // An ad ending that holds until the next full-screen ad show is seen.
     struct PendingAd {
         std::size_t requestsSeen = 0;  // requests recorded when the setting was made
         std::optional<ShowOutcome> restoreShow;
-        std::optional<double> restoreFillRate;
     };
 
     bool Waiting() const { return framesRun_ < waitUntilFrame_; }

@@ -80,7 +80,7 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
     // The store has logged what happened to the save; the window shows the notice on screen,
     // a headless run prints it.
     if (options.headless) {
-        if (std::optional<std::string> notice = store.TakeStartupNotice()) {
+        if (std::optional<std::string> notice = store.TakeNotice()) {
             err << *notice << '\n';
         }
     }

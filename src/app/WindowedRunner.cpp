@@ -1,7 +1,8 @@
 // WindowedRunner: the windowed main loop. Each pass: SDL events -> the engine's input (pointer
 // in reference pixels, joystick axes from the floating joystick or the keys) -> one engine frame
 // of the real elapsed time -> sounds of the frame -> the scene and the HUD -> swap.
-// Window focus loss and the app's background/foreground events pause and resume the game.
+// Window focus loss and the app's background/foreground events pause and resume the game
+// (WindowInput).
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
 // Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/.
 #include "app/WindowedRunner.h"
@@ -12,18 +13,17 @@
 
 #include <SDL.h>
 
+#include "app/WindowInput.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "render/AdOverlay.h"
 #include "render/AudioOutput.h"
 #include "render/Batcher.h"
-#include "render/FloatingJoystick.h"
 #include "render/FrameStats.h"
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
 #include "render/HudRenderer.h"
-#include "render/KeyboardAxes.h"
 #include "render/MotionTracker.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
@@ -40,25 +40,6 @@ constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step even
 constexpr double kNoticeSeconds = 6.0;
 constexpr std::string_view kMutedKey = "soundMuted";
 
-std::optional<KeyboardAxes::Direction> DirectionOf(SDL_Scancode key) {
-    switch (key) {
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-            return KeyboardAxes::Direction::Left;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT:
-            return KeyboardAxes::Direction::Right;
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP:
-            return KeyboardAxes::Direction::Up;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN:
-            return KeyboardAxes::Direction::Down;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The state of one windowed run.
 class WindowedLoop {
   public:
@@ -71,23 +52,17 @@ class WindowedLoop {
           hud_(hud),
           audio_(audio),
           sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
+          input_(engine, hits_),
           muted_(engine.store().GetInt(kMutedKey, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
         }
-        notice_ = engine.store().TakeStartupNotice();
     }
 
     int Run();
 
   private:
     void HandleEvent(const SDL_Event& event);
-    void HandleWindowEvent(const SDL_WindowEvent& event);
-    void PointerDown(glm::vec2 windowPoint);
-    void PointerMove(glm::vec2 windowPoint);
-    void PointerUp(glm::vec2 windowPoint);
-    void ReleaseEverything();
-    void FeedAxes();
     void ToggleMute();
     void PlaySounds();
     int Draw();
@@ -105,14 +80,10 @@ class WindowedLoop {
     Batcher batcher_;
     MotionTracker motion_;
     HudHitAreas hits_;
-    FloatingJoystick joystick_;
-    KeyboardAxes keys_;
+    WindowInput input_;
     FrameStats stats_;
     bool running_ = true;
     bool muted_;
-    bool pointerDown_ = false;            // the game's pointer is held
-    bool hudPress_ = false;               // the press in progress belongs to the HUD
-    std::optional<SDL_FingerID> finger_;  // the primary finger
     std::optional<std::string> notice_;
     double noticeSeconds_ = kNoticeSeconds;
 };
@@ -129,7 +100,7 @@ int WindowedLoop::Run() {
         if (!running_) {
             break;
         }
-        FeedAxes();
+        input_.FeedAxes();
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -139,6 +110,10 @@ int WindowedLoop::Run() {
             Log::Error("The next scene could not be opened; the program ends");
             engine_.Quit();
             return 2;
+        }
+        if (auto notice = engine_.store().TakeNotice()) {  // at start, or a write that failed
+            notice_ = std::move(notice);
+            noticeSeconds_ = kNoticeSeconds;
         }
         if (muted_ && !engine_.store().HasKey(kMutedKey)) {
             engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
@@ -166,142 +141,16 @@ int WindowedLoop::Run() {
 }
 
 void WindowedLoop::HandleEvent(const SDL_Event& event) {
-    const glm::vec2 size = window_.size();
-    switch (event.type) {
-        case SDL_QUIT:
+    switch (input_.Handle(event, window_.size())) {
+        case WindowInput::Request::quit:
             running_ = false;
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            ReleaseEverything();
-            engine_.SetPaused(true);
+        case WindowInput::Request::toggleMute:
+            ToggleMute();
             break;
-        case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine_.SetPaused(false);
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                PointerDown(
-                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                PointerMove(
-                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                PointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-            }
-            break;
-        case SDL_FINGERDOWN:
-            if (!finger_) {
-                finger_ = event.tfinger.fingerId;
-                PointerDown(glm::vec2(event.tfinger.x, event.tfinger.y) * size);
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (finger_ == event.tfinger.fingerId) {
-                PointerMove(glm::vec2(event.tfinger.x, event.tfinger.y) * size);
-            }
-            break;
-        case SDL_FINGERUP:
-            if (finger_ == event.tfinger.fingerId) {
-                finger_.reset();
-                PointerUp(glm::vec2(event.tfinger.x, event.tfinger.y) * size);
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (event.key.repeat == 0) {
-                const bool held = event.type == SDL_KEYDOWN;
-                if (auto direction = DirectionOf(event.key.keysym.scancode)) {
-                    keys_.Set(*direction, held);
-                } else if (held && event.key.keysym.scancode == SDL_SCANCODE_M) {
-                    ToggleMute();
-                }
-            }
-            break;
-        default:
+        case WindowInput::Request::none:
             break;
     }
-}
-
-void WindowedLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
-    switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            ReleaseEverything();
-            engine_.SetPaused(true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            engine_.SetPaused(false);
-            break;
-        default:
-            break;
-    }
-}
-
-void WindowedLoop::PointerDown(glm::vec2 windowPoint) {
-    if (hits_.Press(windowPoint)) {
-        hudPress_ = true;
-        return;
-    }
-    const glm::vec2 reference = layout().ToReference(windowPoint);
-    pointerDown_ = true;
-    engine_.input().SetPointerPosition(reference);
-    engine_.input().PressPointer();
-    joystick_.Press(reference);
-}
-
-void WindowedLoop::PointerMove(glm::vec2 windowPoint) {
-    if (!pointerDown_) {
-        return;
-    }
-    const glm::vec2 reference = layout().ToReference(windowPoint);
-    engine_.input().SetPointerPosition(reference);
-    joystick_.Drag(reference);
-}
-
-void WindowedLoop::PointerUp(glm::vec2 windowPoint) {
-    if (hudPress_) {
-        hudPress_ = false;
-        if (auto click = hits_.Release(windowPoint)) {
-            (*click)();
-        }
-        return;
-    }
-    if (pointerDown_) {
-        pointerDown_ = false;
-        engine_.input().SetPointerPosition(layout().ToReference(windowPoint));
-        engine_.input().ReleasePointer();
-        joystick_.Release();
-    }
-}
-
-void WindowedLoop::ReleaseEverything() {
-    keys_.ReleaseAll();
-    finger_.reset();
-    hudPress_ = false;
-    hits_.Release({-1.0f, -1.0f});
-    if (pointerDown_) {
-        pointerDown_ = false;
-        engine_.input().ReleasePointer();
-        joystick_.Release();
-    }
-}
-
-void WindowedLoop::FeedAxes() {
-    const glm::vec2 fromKeys = keys_.axes();
-    const glm::vec2 axes = fromKeys != glm::vec2(0.0f) ? fromKeys : joystick_.axes();
-    engine_.input().SetJoystick(axes.x, axes.y);
 }
 
 void WindowedLoop::ToggleMute() {
@@ -342,7 +191,7 @@ int WindowedLoop::Draw() {
     if (scene) {
         hud_.DrawScene(*scene, hudLayout, hits_);
     }
-    hud_.DrawJoystick(joystick_, hudLayout);
+    hud_.DrawJoystick(input_.joystick(), hudLayout);
     hud_.DrawMuteToggle(muted_, hudLayout, hits_, [this] { ToggleMute(); });
     if (notice_ && noticeSeconds_ > 0.0) {
         hud_.DrawNotice(*notice_, hudLayout);

@@ -36,16 +36,17 @@ TEST(CommandLine, helpDescribesEveryOption) {
     EXPECT_TRUE(parsed.err.empty());
     for (const char* option :
          {"--headless", "--seconds", "--save-dir", "--assets", "--seed", "--now", "--dump-state",
-          "--frame-time", "--screenshot", "--frames", "--stats", "--help"}) {
+          "--frame-time", "--screenshot", "--frames", "--stats", "--autoplay", "--script",
+          "--ad-fill", "--ad-outcome", "--help"}) {
         EXPECT_THAT(parsed.out, HasSubstr(option));
     }
 }
 
 TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
-    const Parsed parsed =
-        Parse({"--headless", "--seconds", "90", "--save-dir", "/tmp/save", "--assets", "/tmp/a",
-               "--seed", "18446744073709551615", "--now", "2024-02-29 23:59:59", "--dump-state",
-               "/tmp/state.json", "--frame-time", "0.02"});
+    const Parsed parsed = Parse(
+        {"--headless", "--seconds", "90", "--save-dir", "/tmp/save", "--assets", "/tmp/a", "--seed",
+         "18446744073709551615", "--now", "2024-02-29 23:59:59", "--dump-state", "/tmp/state.json",
+         "--frame-time", "0.02", "--ad-fill", "0.25", "--ad-outcome", "close"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
     const Options& options = *parsed.result.options;
     EXPECT_TRUE(options.headless);
@@ -56,6 +57,8 @@ TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
     EXPECT_EQ(options.seed, 18446744073709551615u);
     EXPECT_EQ(options.now, LocalDateTime::Parse("2024-02-29 23:59:59"));
     EXPECT_EQ(options.dumpState, std::filesystem::path("/tmp/state.json"));
+    EXPECT_EQ(options.adFillRate, 0.25);
+    EXPECT_EQ(options.adOutcome, ShowOutcome::closeEarly);
 }
 
 TEST(CommandLine, leavesDefaultsForAWindowedRun) {
@@ -95,6 +98,10 @@ TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {
         {{"--headless", "--seconds", "5", "--screenshot", "x.png"}, "--screenshot"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "3.5"}, "--frames"},
+        {{"--ad-fill", "1.5"}, "--ad-fill"},
+        {{"--ad-fill", "-0.1"}, "--ad-fill"},
+        {{"--ad-fill", "nan"}, "--ad-fill"},
+        {{"--ad-outcome", "sometimes"}, "--ad-outcome"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.problem);

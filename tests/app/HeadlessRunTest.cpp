@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/Startup.h"
+#include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
 
 namespace depot::testing {
@@ -108,6 +110,77 @@ TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
                 HasSubstr("level1.json: " + pointer + ": expected a number, got \"wide\""));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "state.json"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save" / "save.db"));
+}
+
+TEST(HeadlessRun, printsWhatBecameOfASaveItCouldNotUse) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() / "save");
+    folder.Write("save/save.db", "x");  // a save cut to one byte
+    Options options = HeadlessOptions(folder);
+    options.seconds = 0.1;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    EXPECT_THAT(err.str(), HasSubstr("could not be read and was set aside"));
+}
+
+// The lines of an attribution event file that name `event`.
+int CountEvents(const std::filesystem::path& file, const std::string& event) {
+    std::ifstream in(file);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        count += !parsed.is_discarded() && parsed.value("event", "") == event ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(HeadlessRun, comingBackFromTheBackgroundShowsTheAppOpenAd) {
+    const struct {
+        const char* what;
+        const char* script;
+        int appOpenShows;
+    } cases[] = {
+        {"sent to the background and back", "wait 10\npause\nwait 1\nresume\nwait 12\n", 1},
+        {"in the foreground all along", "wait 23\n", 0},
+        {"still in the background", "wait 10\npause\nwait 13\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        Options options = HeadlessOptions(folder);
+        options.seconds = 23;
+        options.script = folder.Write("script.txt", c.script);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+        EXPECT_EQ(
+            CountEvents(folder.Path() / "save" / AdServices::kAttributionBFile, "ShowAppOpenAd"),
+            c.appOpenShows);
+    }
+}
+
+TEST(Startup, theCommandLinesAdPolicyReachesTheSimulation) {
+    ScratchFolder folder;
+    ComponentTypes types;
+    RegisterProgramTypes(types);
+    std::ostringstream err;
+    Options options = HeadlessOptions(folder);
+    std::unique_ptr<Engine> plain = StartEngine(options, types, err);
+    ASSERT_TRUE(plain) << err.str();
+    EXPECT_EQ(plain->ads().simulation().policy().fillRate, 1.0) << "the settings' own";
+    EXPECT_EQ(plain->ads().simulation().policy().showOutcome, ShowOutcome::complete);
+    plain.reset();
+
+    options.adFillRate = 0.25;
+    options.adOutcome = ShowOutcome::failToDisplay;
+    options.seed = 7;
+    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    ASSERT_TRUE(engine) << err.str();
+    const AdSimulationPolicy& policy = engine->ads().simulation().policy();
+    EXPECT_EQ(policy.fillRate, 0.25);
+    EXPECT_EQ(policy.showOutcome, ShowOutcome::failToDisplay);
+    EXPECT_EQ(policy.seed, 7u);
 }
 
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {

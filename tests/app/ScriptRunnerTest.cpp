@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap", "tap needs an object path in double quotes"},
                       BadLine{"ad later",
                               "ad needs complete, close, fail or nofill, not \"later\""},
+                      BadLine{"pause now", "pause takes nothing"},
+                      BadLine{"resume 1", "resume takes nothing"},
                       BadLine{"dump", "dump needs a file"}));
 
 TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
@@ -64,11 +66,13 @@ TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
         "goto \"Depot/Port 1/Stop\" # a path with spaces\n"
         "tap \"HUD/Play\"\n"
         "ad nofill\n"
-        "dump state.json\n",
+        "dump state.json\n"
+        "pause\n"
+        "resume\n",
         "s.txt", kFrame);
     ASSERT_NE(loaded.runner, nullptr) << loaded.error;
     const std::vector<ScriptCommand>& commands = loaded.runner->commands();
-    ASSERT_EQ(commands.size(), 8u);
+    ASSERT_EQ(commands.size(), 10u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::wait);
     EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
     EXPECT_EQ(commands[1].line, 3);
@@ -82,6 +86,8 @@ TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
     EXPECT_EQ(commands[6].ad, ScriptedAd::noFill);
     EXPECT_EQ(commands[7].argument, "state.json");
     EXPECT_EQ(commands[7].line, 9);
+    EXPECT_EQ(commands[8].kind, ScriptCommand::Kind::pause);
+    EXPECT_EQ(commands[9].kind, ScriptCommand::Kind::resume);
 }
 
 TEST(ScriptParse, aFileThatCannotBeReadIsNamed) {
@@ -187,20 +193,41 @@ TEST_F(ScriptRunTest, tappingAnObjectWithoutAButtonStopsTheRunAtItsLine) {
 
 TEST_F(ScriptRunTest, anAdEndingHoldsForTheNextFullScreenShowOnly) {
     AdSimulation& ads = engine().ads().simulation();
-    Start("ad close\nad nofill\n");
+    Start("ad close\n");
     ASSERT_TRUE(Play(1));
     EXPECT_EQ(ads.policy().showOutcome, ShowOutcome::closeEarly);
-    EXPECT_EQ(ads.policy().fillRate, 0.0);
 
     ads.Record("mediation.banner", "show", "banner");  // not full-screen: no change
-    ads.Record("mediation.rewarded", "load", "rv");
     ASSERT_TRUE(Play(1));
     EXPECT_EQ(ads.policy().showOutcome, ShowOutcome::closeEarly);
-    EXPECT_EQ(ads.policy().fillRate, 1.0);
 
     ads.Record("direct", "show", "direct rv");
     ASSERT_TRUE(Play(1));
     EXPECT_EQ(ads.policy().showOutcome, ShowOutcome::complete);
+}
+
+TEST_F(ScriptRunTest, noFillFailsOnlyTheNextFullScreenLoad) {
+    SimulatedMediationSdk& mediation = engine().ads().simulatedMediation();
+    Start("ad nofill\n");
+    ASSERT_TRUE(Play(1));
+    mediation.banners().Create("banner", AdViewPosition::bottomCenter);
+    mediation.mrecs().Create("mrec", AdViewPosition::bottomCenter);
+    mediation.interstitial().Load("inter");
+    mediation.rewarded().Load("rv");
+    RunSeconds(engine().ads().simulation().policy().loadDelaySeconds + kFrameSeconds);
+    EXPECT_FALSE(mediation.interstitial().IsReady("inter")) << "the next full-screen load";
+    EXPECT_TRUE(mediation.rewarded().IsReady("rv")) << "the one after it fills";
+    EXPECT_TRUE(mediation.banners().Find("banner")->loaded);
+    EXPECT_TRUE(mediation.mrecs().Find("mrec")->loaded);
+}
+
+TEST_F(ScriptRunTest, pauseAndResumeSendTheAppToTheBackgroundAndBack) {
+    Start("pause\nwait 1\nresume\n");
+    ASSERT_TRUE(Play(1));
+    EXPECT_TRUE(engine().paused());
+    ASSERT_TRUE(Play(60));
+    EXPECT_FALSE(engine().paused());
+    EXPECT_NEAR(scene().time(), kFrameSeconds, 1e-9) << "game time stood still in between";
 }
 
 TEST_F(ScriptRunTest, dumpWritesTheStateAtThatMoment) {

@@ -1,9 +1,18 @@
 // Tests of the test-ad overlay's figures: the countdown text and where banners and MRECs sit.
 #include "render/AdOverlay.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "game/ads/EnableMediationMRec.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/ads/AdSimulation.h"
+#include "platform/ui/Button.h"
+#include "render/HudLayout.h"
+#include "support/LevelOneFixture.h"
 
 namespace depot {
 namespace {
@@ -26,6 +35,59 @@ TEST(AdOverlay, placesBannerAndMrecAtTheBottomCentreWithinTheScreen) {
     const HudRect narrow = AdOverlay::BottomCentre({600, 1920}, AdOverlay::kMrecSize);
     EXPECT_FLOAT_EQ(narrow.min.x, 0.0f);
     EXPECT_FLOAT_EQ(narrow.size.x, 600.0f);
+}
+
+bool Overlap(const HudRect& a, const HudRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool Inside(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* up = object.transform.parent(); up; up = up->transform.parent()) {
+        if (up == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class LevelOnePopups : public testing::LevelOneFixture {};
+
+TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
+    const AdSettingsResult settings =
+        LoadAdSettings(std::filesystem::path(DEPOT_SOURCE_ASSETS) / "settings.json");
+    ASSERT_TRUE(settings.settings) << settings.error;
+    engine_.ads().Configure(*settings.settings, {});
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const glm::vec2 windows[] = {{1080, 1920}, {720, 1280}, {1080, 2400}, {1920, 1080}};
+    std::vector<std::string> popups;
+    for (const auto& object : scene_->objects()) {
+        if (!object->GetComponent<EnableMediationMRec>()) {
+            continue;
+        }
+        popups.push_back(object->Path());
+        for (const glm::vec2 window : windows) {
+            const HudLayout layout(window);
+            const HudRect mrec = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kMrecSize);
+            for (const auto& control : scene_->objects()) {
+                if (control->GetComponent<Button>() && Inside(*control, *object)) {
+                    EXPECT_FALSE(Overlap(layout.RectOf(*control), mrec))
+                        << control->Path() << " in a window of " << window.x << " x " << window.y;
+                }
+            }
+        }
+    }
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "HUD/Refill Fuel"), popups.end());
+
+    Run(10.0);  // the ads are ready
+    const SimulatedAdViews& mrecs = engine_.ads().simulatedMediation().mrecs();
+    const auto anyOnScreen = [&mrecs] {
+        return std::any_of(mrecs.views().begin(), mrecs.views().end(),
+                           [](const auto& view) { return view.second.onScreen(); });
+    };
+    Find("HUD/Refill Fuel").SetActive(true);
+    EXPECT_TRUE(anyOnScreen()) << "the refill popup shows an MREC while open";
+    Find("HUD/Refill Fuel").SetActive(false);
+    EXPECT_FALSE(anyOnScreen());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include <fmt/format.h>
 #include <string>
 
 #include "game/ads/MyAdsManager.h"
@@ -217,14 +219,18 @@ void CarManager::LoadFromDrone() {
 // The slot of the next package; a car with too few slots stacks the rest on its last one.
 glm::vec3 CarManager::NextSlot() {
     if (packagesPositions.empty()) {
-        Log::Error("The car '{}' has no packagesPositions; the package goes to its load place",
-                   gameObject().Path());
+        LogMissingReference(
+            "packagesPositions",
+            fmt::format("The car '{}' has no packagesPositions; packages go to its load place",
+                        gameObject().Path()));
         return glm::vec3{0.0f};
     }
     const auto index = static_cast<std::size_t>(load());
     if (index >= packagesPositions.size()) {
-        Log::Error("The car '{}' has no slot {}; the package goes to the last slot",
-                   gameObject().Path(), index);
+        LogMissingReference("packagesPositions slot",
+                            fmt::format("The car '{}' has no slot {}; packages from there go to "
+                                        "the last slot",
+                                        gameObject().Path(), index));
         return packagesPositions.back();
     }
     return packagesPositions[index];

@@ -1,6 +1,8 @@
 // LevelUpComponent: opening, the delayed MREC and close control, and the two ways out.
 #include "game/progression/LevelUpComponent.h"
 
+#include <fmt/format.h>
+
 #include "game/ads/MyAdsManager.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
@@ -70,8 +72,10 @@ void LevelUpComponent::OnTapClose() {
 void LevelUpComponent::OnTapClaimReward() {
     MyAdsManager* ads = MyAdsManager::instance.get();
     if (!ads) {
-        Log::Error("The level-up popup '{}' finds no MyAdsManager for its video",
-                   gameObject().Path());
+        LogMissingReference(
+            "MyAdsManager",
+            fmt::format("The level-up popup '{}' finds no MyAdsManager for its video",
+                        gameObject().Path()));
         return;
     }
     ads->PlayRV([self = Ref<LevelUpComponent>(this)] {

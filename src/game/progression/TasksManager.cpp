@@ -96,14 +96,18 @@ void TasksManager::LevelUp() {
     if (GameObject* popup = manager.levelUpComponent.get()) {
         popup->SetActive(true);
     } else {
-        Log::Error("The TasksManager '{}' has no levelUpComponent to show",
-                   manager.gameObject().Path());
+        manager.LogMissingReference(
+            "levelUpComponent", fmt::format("The TasksManager '{}' has no levelUpComponent to show",
+                                            manager.gameObject().Path()));
     }
     if (MyAdsManager* ads = MyAdsManager::instance.get()) {
         ads->OnRecordLv(currentPlayLv);
     } else {
-        Log::Error("Level {} was reached in a scene without a MyAdsManager; it is not recorded",
-                   currentPlayLv);
+        manager.LogMissingReference(
+            "MyAdsManager",
+            fmt::format("Level {} was reached in a scene without a MyAdsManager; levels are not "
+                        "recorded",
+                        currentPlayLv));
     }
 }
 

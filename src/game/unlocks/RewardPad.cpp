@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "game/ads/GrantOnce.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
@@ -45,7 +47,8 @@ void RewardPad::StartRewardAd() {
     playerInside = false;
     MyAdsManager* ads = MyAdsManager::instance.get();
     if (!ads) {
-        Log::Error("The video pad '{}' finds no MyAdsManager", gameObject().Path());
+        LogMissingReference("MyAdsManager", fmt::format("The video pad '{}' finds no MyAdsManager",
+                                                        gameObject().Path()));
         return;
     }
     ads->ResetAdInterval();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ads/GrantOnce.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/scene/Animator.h"
@@ -88,15 +89,11 @@ class UpgradeStation : public Behaviour {
     Offer OfferOf(const Ladder& ladder) const;
     // A speed as the panel shows it: a percentage of the first step's speed.
     static std::string SpeedShare(const std::vector<float>& speeds, int step);
-    // Asks the ads manager for a rewarded video; `grant` runs when it grants its reward, if
-    // this station still exists then.
+    // Asks the ads manager for a rewarded video; `grant` runs once when it grants its reward,
+    // if this station still exists then.
     template <class Station>
     void StartReward(void (Station::*grant)()) {
-        RequestVideo([self = Ref<Station>(static_cast<Station*>(this)), grant] {
-            if (Station* station = self.get()) {
-                (station->*grant)();
-            }
-        });
+        RequestVideo(GrantOnce(static_cast<Station&>(*this), grant));
     }
     // Calls ResetAdTimer, as every reward grant does first.
     void ResetAdTimer();

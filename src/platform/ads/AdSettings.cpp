@@ -1,16 +1,46 @@
 #include "platform/ads/AdSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/loader/JsonFile.h"
 
 namespace depot {
 
 namespace {
 
 using nlohmann::json;
+
+constexpr std::array<std::string_view, 6> kTopKeys{"ATTRIBUTION_A_API_KEY", "ATTRIBUTION_B_DEV_KEY",
+                                                   "MEDIATION_SDK_KEY",     "adUnits",
+                                                   "milestoneEvents",       "adSimulation"};
+constexpr std::array<std::string_view, 9> kUnitKeys{
+    "rvAdUnit",      "interstitialAdUnit", "interstitialAltAdUnit",
+    "bannerAdUnit",  "AppOpenAdUnitId",    "mrecAdUnit",
+    "mrecAltAdUnit", "rewardDirectIdT1",   "interstitialDirectIdT1"};
+constexpr std::array<std::string_view, 15> kSimulationKeys{"seed",
+                                                           "initDelaySeconds",
+                                                           "loadDelaySeconds",
+                                                           "fillRate",
+                                                           "noFillError",
+                                                           "showOutcome",
+                                                           "displayError",
+                                                           "videoSeconds",
+                                                           "closeAfterRewardSeconds",
+                                                           "interstitialSeconds",
+                                                           "earlyCloseSeconds",
+                                                           "consentDelaySeconds",
+                                                           "consentInfoError",
+                                                           "consentFormError",
+                                                           "canRequestAds"};
+constexpr std::string_view kSimulation = "/adSimulation";
 
 // Reads the members of one settings file, remembering the first problem found.
 class SettingsReader {
@@ -34,7 +64,7 @@ class SettingsReader {
             return;
         }
         if (!found->is_string()) {
-            Fail("adSimulation", key, "must be a text");
+            Fail(kSimulation, key, "must be a text");
             return;
         }
         out = found->get<std::string>();
@@ -46,7 +76,7 @@ class SettingsReader {
             return;
         }
         if (!found->is_string()) {
-            Fail("adSimulation", key, "must be a text or null");
+            Fail(kSimulation, key, "must be a text or null");
             return;
         }
         out = found->get<std::string>();
@@ -58,7 +88,7 @@ class SettingsReader {
             return;
         }
         if (!found->is_number() || found->get<double>() < 0.0) {
-            Fail("adSimulation", key, "must be a number of seconds, 0 or more");
+            Fail(kSimulation, key, "must be a number of seconds, 0 or more");
             return;
         }
         out = found->get<double>();
@@ -70,16 +100,28 @@ class SettingsReader {
             return;
         }
         if (!found->is_boolean()) {
-            Fail("adSimulation", key, "must be true or false");
+            Fail(kSimulation, key, "must be true or false");
             return;
         }
         out = found->get<bool>();
     }
 
+    // `where` is the JSON pointer of the object that holds `key`.
     void Fail(std::string_view where, std::string_view key, std::string_view problem) {
         if (error_.empty()) {
-            error_ = std::string(fileName_) + ": " + std::string(where) +
-                     (where.empty() ? "" : "/") + std::string(key) + " " + std::string(problem);
+            error_ = LoadError{fileName_, PointerTo(where, key), std::string(problem)}.ToText();
+        }
+    }
+
+    // Every key of `object` must be one of `allowed`: a misspelt setting is an error, not a
+    // silent default.
+    void CheckKeys(const json& object, std::string_view where,
+                   std::span<const std::string_view> allowed) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                Fail(where, key, "is not a setting");
+                return;
+            }
         }
     }
 
@@ -97,15 +139,16 @@ void ReadUnits(SettingsReader& reader, const json& root, AdUnitIds& units) {
         return;
     }
     const json& ids = *found;
-    reader.RequiredText(ids, "adUnits", "rvAdUnit", units.rewarded);
-    reader.RequiredText(ids, "adUnits", "interstitialAdUnit", units.interstitial);
-    reader.RequiredText(ids, "adUnits", "interstitialAltAdUnit", units.interstitialAlt);
-    reader.RequiredText(ids, "adUnits", "bannerAdUnit", units.banner);
-    reader.RequiredText(ids, "adUnits", "AppOpenAdUnitId", units.appOpen);
-    reader.RequiredText(ids, "adUnits", "mrecAdUnit", units.mrec);
-    reader.RequiredText(ids, "adUnits", "mrecAltAdUnit", units.mrecAlt);
-    reader.RequiredText(ids, "adUnits", "rewardDirectIdT1", units.directRewarded);
-    reader.RequiredText(ids, "adUnits", "interstitialDirectIdT1", units.directInterstitial);
+    reader.CheckKeys(ids, "/adUnits", kUnitKeys);
+    reader.RequiredText(ids, "/adUnits", "rvAdUnit", units.rewarded);
+    reader.RequiredText(ids, "/adUnits", "interstitialAdUnit", units.interstitial);
+    reader.RequiredText(ids, "/adUnits", "interstitialAltAdUnit", units.interstitialAlt);
+    reader.RequiredText(ids, "/adUnits", "bannerAdUnit", units.banner);
+    reader.RequiredText(ids, "/adUnits", "AppOpenAdUnitId", units.appOpen);
+    reader.RequiredText(ids, "/adUnits", "mrecAdUnit", units.mrec);
+    reader.RequiredText(ids, "/adUnits", "mrecAltAdUnit", units.mrecAlt);
+    reader.RequiredText(ids, "/adUnits", "rewardDirectIdT1", units.directRewarded);
+    reader.RequiredText(ids, "/adUnits", "interstitialDirectIdT1", units.directInterstitial);
 }
 
 void ReadMilestones(SettingsReader& reader, const json& root, std::map<int, std::string>& events) {
@@ -114,18 +157,17 @@ void ReadMilestones(SettingsReader& reader, const json& root, std::map<int, std:
         reader.Fail("", "milestoneEvents", "must be an object from level to event name");
         return;
     }
-    constexpr int kRows = (AdSettings::kLastMilestoneLevel - AdSettings::kFirstMilestoneLevel) /
-                              AdSettings::kMilestoneLevelStep +
-                          1;
-    if (found->size() != kRows) {
-        reader.Fail("", "milestoneEvents", "must have one row for each level 30, 35, ..., 90");
-        return;
-    }
+    std::vector<std::string> keys;
     for (int level = AdSettings::kFirstMilestoneLevel; level <= AdSettings::kLastMilestoneLevel;
          level += AdSettings::kMilestoneLevelStep) {
-        const std::string key = std::to_string(level);
+        keys.push_back(std::to_string(level));
+    }
+    const std::vector<std::string_view> allowed(keys.begin(), keys.end());
+    reader.CheckKeys(*found, "/milestoneEvents", allowed);
+    for (int level = AdSettings::kFirstMilestoneLevel; level <= AdSettings::kLastMilestoneLevel;
+         level += AdSettings::kMilestoneLevelStep) {
         std::string name;
-        reader.RequiredText(*found, "milestoneEvents", key.c_str(), name);
+        reader.RequiredText(*found, "/milestoneEvents", std::to_string(level).c_str(), name);
         events[level] = std::move(name);
     }
 }
@@ -140,9 +182,10 @@ void ReadSimulation(SettingsReader& reader, const json& root, AdSimulationPolicy
         return;
     }
     const json& sim = *found;
+    reader.CheckKeys(sim, kSimulation, kSimulationKeys);
     if (const auto seed = sim.find("seed"); seed != sim.end()) {
         if (!seed->is_number_unsigned()) {
-            reader.Fail("adSimulation", "seed", "must be a whole number, 0 or more");
+            reader.Fail(kSimulation, "seed", "must be a whole number, 0 or more");
         } else {
             policy.seed = seed->get<std::uint64_t>();
         }
@@ -151,7 +194,7 @@ void ReadSimulation(SettingsReader& reader, const json& root, AdSimulationPolicy
     reader.OptionalSeconds(sim, "loadDelaySeconds", policy.loadDelaySeconds);
     if (const auto fill = sim.find("fillRate"); fill != sim.end()) {
         if (!fill->is_number() || fill->get<double>() < 0.0 || fill->get<double>() > 1.0) {
-            reader.Fail("adSimulation", "fillRate", "must be a number from 0 to 1");
+            reader.Fail(kSimulation, "fillRate", "must be a number from 0 to 1");
         } else {
             policy.fillRate = fill->get<double>();
         }
@@ -163,7 +206,7 @@ void ReadSimulation(SettingsReader& reader, const json& root, AdSimulationPolicy
         if (const auto parsed = ParseShowOutcome(outcome)) {
             policy.showOutcome = *parsed;
         } else {
-            reader.Fail("adSimulation", "showOutcome", "must be complete, close or fail");
+            reader.Fail(kSimulation, "showOutcome", "must be complete, close or fail");
         }
     }
     reader.OptionalText(sim, "displayError", policy.displayError);
@@ -180,11 +223,19 @@ void ReadSimulation(SettingsReader& reader, const json& root, AdSimulationPolicy
 }  // namespace
 
 AdSettingsResult ParseAdSettings(std::string_view jsonText, std::string_view fileName) {
-    const json root = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        return {std::nullopt, std::string(fileName) + ": not a JSON object"};
+    // A malformed file is reported without its text: the text around the fault may be a key.
+    Result<json> parsed =
+        ParseJson(std::string(jsonText), std::string(fileName), ParseDetail::withoutText);
+    if (!parsed) {
+        return {std::nullopt, parsed.error().ToText()};
+    }
+    const json& root = *parsed;
+    if (!root.is_object()) {
+        return {std::nullopt,
+                LoadError{std::string(fileName), "", "expected an object {...}"}.ToText()};
     }
     SettingsReader reader(fileName);
+    reader.CheckKeys(root, "", kTopKeys);
     AdSettings settings;
     reader.RequiredText(root, "", "ATTRIBUTION_A_API_KEY", settings.attributionAApiKey);
     reader.RequiredText(root, "", "ATTRIBUTION_B_DEV_KEY", settings.attributionBDevKey);

@@ -1,8 +1,9 @@
 // AdSettings: the build settings of the ad and attribution services, read from
 // assets/settings.json: the SDK keys, every ad unit id, the level milestone event names, and
 // the simulation policy (which the command line may override before the services are
-// configured). Keys, ids and milestone names are secrets of the build: never log them.
-// Depends on: AdSimulation (the policy), nlohmann/json.
+// configured). Keys, ids and milestone names are secrets of the build: never log them. An error
+// names the file and the JSON pointer of the setting; a key the game does not know is an error.
+// Depends on: AdSimulation (the policy), loader/JsonFile, nlohmann/json.
 #pragma once
 
 #include <filesystem>

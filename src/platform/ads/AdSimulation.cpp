@@ -79,6 +79,16 @@ LoadOutcome AdSimulation::NextLoad(const std::string& adUnitId) {
     return fills ? LoadOutcome::Fill() : LoadOutcome::Fail(policy_.noFillError);
 }
 
+LoadOutcome AdSimulation::NextFullScreenLoad(const std::string& adUnitId) {
+    const auto scripted = scriptedLoads_.find(adUnitId);
+    const bool hasScript = scripted != scriptedLoads_.end() && !scripted->second.empty();
+    if (!hasScript && failNextFullScreenLoad_) {
+        failNextFullScreenLoad_ = false;
+        return LoadOutcome::Fail(policy_.noFillError);
+    }
+    return NextLoad(adUnitId);
+}
+
 ShowOutcome AdSimulation::NextShow(const std::string& adUnitId) {
     const auto scripted = scriptedShows_.find(adUnitId);
     if (scripted != scriptedShows_.end() && !scripted->second.empty()) {

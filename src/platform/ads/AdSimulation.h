@@ -102,6 +102,11 @@ class AdSimulation {
     void ScriptLoad(const std::string& adUnitId, LoadOutcome outcome);
     void ScriptShow(const std::string& adUnitId, ShowOutcome outcome);
     LoadOutcome NextLoad(const std::string& adUnitId);
+    // The next load of a full-screen ad, whatever its unit, finds no fill (after the unit's own
+    // scripted outcomes); banners, MRECs and later loads are not touched.
+    void FailNextFullScreenLoad() { failNextFullScreenLoad_ = true; }
+    // NextLoad for a rewarded, interstitial or app-open ad.
+    LoadOutcome NextFullScreenLoad(const std::string& adUnitId);
     ShowOutcome NextShow(const std::string& adUnitId);
     double DelayOf(const LoadOutcome& outcome) const;
 
@@ -136,6 +141,7 @@ class AdSimulation {
     std::map<std::string, std::deque<ShowOutcome>, std::less<>> scriptedShows_;
     std::optional<FullScreenShow> onScreen_;
     bool pausedForShow_ = false;  // the pause for the ad on screen has been asked for
+    bool failNextFullScreenLoad_ = false;
     std::vector<AdRequest> requests_;
 };
 

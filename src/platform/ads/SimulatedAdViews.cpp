@@ -1,5 +1,7 @@
 #include "platform/ads/SimulatedAdViews.h"
 
+#include <algorithm>
+
 #include "platform/ads/SimulatedFullScreenAds.h"
 
 namespace depot {
@@ -9,16 +11,36 @@ SimulatedAdViews::SimulatedAdViews(AdSimulation& simulation, std::string service
 
 void SimulatedAdViews::Create(const std::string& adUnitId, AdViewPosition position) {
     simulation_.Record(serviceName_, "create", adUnitId);
-    views_[adUnitId] = AdViewState{position};
+    AdViewState& view = views_[adUnitId];
+    view = AdViewState{position};
+    view.creation = ++creations_;
+    Load(adUnitId, view.creation);
+}
+
+void SimulatedAdViews::Load(const std::string& adUnitId, int creation) {
     const LoadOutcome outcome = simulation_.NextLoad(adUnitId);
-    simulation_.Post(simulation_.DelayOf(outcome), [this, adUnitId, outcome] {
+    simulation_.Post(simulation_.DelayOf(outcome), [this, adUnitId, creation, outcome] {
+        AdViewState& view = views_[adUnitId];
+        if (view.creation != creation) {
+            return;
+        }
         const AdInfo info{adUnitId, SimulatedFullScreenAds::kNetworkName};
         if (outcome.fills) {
-            views_[adUnitId].loaded = true;
+            view.loaded = true;
+            view.reloadWait = 0;
             onAdLoaded.Fire(adUnitId, info);
-        } else {
-            onAdLoadFailed.Fire(adUnitId, AdError{204, outcome.error});
+            return;
         }
+        view.reloadWait = view.reloadWait == 0
+                              ? kFirstReloadSeconds
+                              : std::min(kLongestReloadSeconds, 2 * view.reloadWait);
+        simulation_.Post(view.reloadWait, [this, adUnitId, creation] {
+            if (views_[adUnitId].creation == creation) {
+                simulation_.Record(serviceName_, "reload", adUnitId);
+                Load(adUnitId, creation);
+            }
+        });
+        onAdLoadFailed.Fire(adUnitId, AdError{204, outcome.error});
     });
 }
 

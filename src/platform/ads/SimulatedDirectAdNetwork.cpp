@@ -45,7 +45,7 @@ template <class Ad>
 void SimulatedDirectAdNetwork::Load(const std::string& adUnitId, const char* kind,
                                     LoadCompletion<Ad> onLoaded) {
     simulation_.Record("direct", kind, adUnitId);
-    const LoadOutcome outcome = simulation_.NextLoad(adUnitId);
+    const LoadOutcome outcome = simulation_.NextFullScreenLoad(adUnitId);
     simulation_.Post(simulation_.DelayOf(outcome), [this, adUnitId, outcome, onLoaded] {
         if (!outcome.fills) {
             onLoaded(nullptr, AdError{3, outcome.error});

@@ -23,7 +23,7 @@ void SimulatedFullScreenAds::Load(const std::string& adUnitId) {
         return;
     }
     units_[adUnitId] = UnitState::loading;
-    const LoadOutcome outcome = simulation_.NextLoad(adUnitId);
+    const LoadOutcome outcome = simulation_.NextFullScreenLoad(adUnitId);
     simulation_.Post(simulation_.DelayOf(outcome), [this, adUnitId, outcome] {
         if (outcome.fills) {
             units_[adUnitId] = UnitState::ready;

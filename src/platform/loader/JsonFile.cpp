@@ -14,6 +14,9 @@ namespace depot {
 namespace {
 
 constexpr std::size_t kLongestDescription = 40;
+// Scene files nest objects in "children" arrays (two levels each); the deepest shipped file
+// uses about a dozen levels. The limit keeps a hostile file from costing stack, time or memory.
+constexpr std::size_t kDeepestNesting = 100;
 
 // A key as a JSON pointer token: "~" becomes "~0" and "/" becomes "~1".
 std::string EscapePointerToken(const std::string& key) {
@@ -30,24 +33,36 @@ std::string EscapePointerToken(const std::string& key) {
     return token;
 }
 
-// Follows the parser through the document and remembers the first key that an object holds
-// twice, by the JSON pointer of the object, so that no value is silently replaced by a later one.
-class DuplicateKeyFinder {
+// Follows the parser through the document. It remembers the first key that an object holds
+// twice, by the JSON pointer of the object, so that no value is silently replaced by a later one,
+// and the first array or object nested deeper than the limit, which it keeps out of the
+// document. It also knows the place of the value being read, for an error the parser raises.
+class DocumentChecker {
   public:
     bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
+        const bool starts = event == Event::object_start || event == Event::array_start;
+        if (problem_) {
+            // The document is an error already: what follows is dropped unread.
+            return !starts;
+        }
         switch (event) {
             case Event::object_start:
-                levels_.push_back(Level{.isObject = true, .keys = {}, .key = {}});
-                break;
             case Event::array_start:
-                levels_.push_back(Level{.isObject = false, .keys = {}, .key = {}});
+                if (levels_.size() >= kDeepestNesting) {
+                    problem_ = Problem{PlaceOfValue(), fmt::format("nested deeper than {} levels",
+                                                                   kDeepestNesting)};
+                    return false;
+                }
+                levels_.push_back(
+                    Level{.isObject = event == Event::object_start, .keys = {}, .key = {}});
                 break;
             case Event::key: {
                 Level& level = levels_.back();
                 level.key = parsed.get<std::string>();
-                if (!level.keys.insert(level.key).second && !duplicate_) {
-                    duplicate_ = Duplicate{Pointer(), level.key};
+                if (!level.keys.insert(level.key).second) {
+                    problem_ = Problem{Pointer(levels_.size() - 1),
+                                       fmt::format("the key \"{}\" appears twice", level.key)};
                 }
                 break;
             }
@@ -63,11 +78,14 @@ class DuplicateKeyFinder {
         return true;
     }
 
-    struct Duplicate {
-        std::string objectPointer;
-        std::string key;
+    struct Problem {
+        std::string pointer;
+        std::string message;
     };
-    const std::optional<Duplicate>& duplicate() const { return duplicate_; }
+    const std::optional<Problem>& problem() const { return problem_; }
+
+    // The pointer of the member or element being read.
+    std::string PlaceOfValue() const { return Pointer(levels_.size()); }
 
   private:
     struct Level {
@@ -82,10 +100,11 @@ class DuplicateKeyFinder {
             ++levels_.back().index;
         }
     }
-    // The pointer of the innermost object: each level names the member or element it is in.
-    std::string Pointer() const {
+    // The pointer through the outermost `count` levels: each names the member or element it is
+    // in.
+    std::string Pointer(std::size_t count) const {
         std::string pointer;
-        for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const Level& level = levels_[i];
             pointer += '/';
             pointer += level.isObject ? EscapePointerToken(level.key) : std::to_string(level.index);
@@ -94,7 +113,7 @@ class DuplicateKeyFinder {
     }
 
     std::vector<Level> levels_;
-    std::optional<Duplicate> duplicate_;
+    std::optional<Problem> problem_;
 };
 
 }  // namespace
@@ -113,23 +132,41 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
     return ParseJson(text.str(), displayName);
 }
 
-Result<nlohmann::json> ParseJson(const std::string& text, const std::string& displayName) {
+Result<nlohmann::json> ParseJson(const std::string& text, const std::string& displayName,
+                                 ParseDetail detail) {
+    DocumentChecker checker;
+    // A problem the checker found comes first: the parser may stumble over what it dropped.
+    const auto failure = [&](std::string message) {
+        if (const auto& problem = checker.problem()) {
+            return LoadError{displayName, problem->pointer, problem->message};
+        }
+        return LoadError{displayName, checker.PlaceOfValue(), std::move(message)};
+    };
     try {
-        DuplicateKeyFinder finder;
-        nlohmann::json document = nlohmann::json::parse(text, std::ref(finder));
-        if (const auto& duplicate = finder.duplicate()) {
-            return LoadError{displayName, duplicate->objectPointer,
-                             fmt::format("the key \"{}\" appears twice", duplicate->key)};
+        nlohmann::json document = nlohmann::json::parse(text, std::ref(checker));
+        if (checker.problem()) {
+            return failure("");
         }
         return document;
     } catch (const nlohmann::json::parse_error& error) {
+        if (checker.problem()) {
+            return failure("");
+        }
+        if (detail == ParseDetail::withoutText) {
+            return LoadError{displayName, "", fmt::format("malformed JSON (byte {})", error.byte)};
+        }
         // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-        std::string_view detail = error.what();
-        if (const auto end = detail.find("] "); end != std::string_view::npos) {
-            detail.remove_prefix(end + 2);
+        std::string_view what = error.what();
+        if (const auto end = what.find("] "); end != std::string_view::npos) {
+            what.remove_prefix(end + 2);
         }
         return LoadError{displayName, "",
-                         fmt::format("malformed JSON (byte {}): {}", error.byte, detail)};
+                         fmt::format("malformed JSON (byte {}): {}", error.byte, what)};
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one range error of parsing: a number too large for a double (1e400).
+        return failure("a number out of range");
+    } catch (const nlohmann::json::exception&) {
+        return failure("cannot be read as JSON");
     }
 }
 

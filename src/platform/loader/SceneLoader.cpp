@@ -1,5 +1,7 @@
 #include "platform/loader/SceneLoader.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/loader/JsonFile.h"
@@ -12,6 +14,16 @@ namespace {
 constexpr std::string_view kBuildFile = "build.json";
 constexpr std::string_view kScenesFolder = "scenes";
 constexpr std::string_view kPrefabsFolder = "prefabs";
+
+// A relative path with no step up: it names a file inside the folder it is read from.
+bool StaysInside(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& step) { return step == ".."; });
+}
 
 }  // namespace
 
@@ -28,7 +40,13 @@ Result<std::unique_ptr<Scene>> SceneLoader::Load(Engine& engine, int buildIndex)
                          fmt::format("no scene at build index {} (the build lists {})", buildIndex,
                                      scenes->size())};
     }
-    return LoadFile(engine, assets_ / kScenesFolder / (*scenes)[buildIndex], buildIndex);
+    const std::string& name = (*scenes)[buildIndex];
+    const std::filesystem::path file = assets_ / kScenesFolder / name;
+    if (!std::filesystem::is_regular_file(file)) {
+        return LoadError{std::string(kBuildFile), PointerTo("/scenes", buildIndex),
+                         fmt::format("no scene file {}/{}", kScenesFolder, name)};
+    }
+    return LoadFile(engine, file, buildIndex);
 }
 
 Result<std::unique_ptr<Scene>> SceneLoader::LoadFile(Engine& engine,
@@ -76,7 +94,13 @@ Result<std::vector<std::string>> SceneLoader::BuildList() const {
             return LoadError{file, PointerTo("/scenes", i),
                              "expected a scene file name, got " + DescribeJson(list[i])};
         }
-        scenes.push_back(list[i].get<std::string>());
+        std::string name = list[i].get<std::string>();
+        if (!StaysInside(name)) {
+            return LoadError{
+                file, PointerTo("/scenes", i),
+                fmt::format("\"{}\" leaves the scenes folder; name a file inside it", name)};
+        }
+        scenes.push_back(std::move(name));
     }
     return scenes;
 }

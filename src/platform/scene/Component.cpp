@@ -1,5 +1,9 @@
 #include "platform/scene/Component.h"
 
+#include <algorithm>
+
+#include "platform/Log.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -39,6 +43,15 @@ float Behaviour::DeltaTime() const {
 
 float Behaviour::FixedDeltaTime() const {
     return static_cast<float>(Scene::kFixedStep);
+}
+
+void Behaviour::LogMissingReference(std::string_view field, std::string_view message) {
+    if (std::find(missingReferencesLogged_.begin(), missingReferencesLogged_.end(), field) !=
+        missingReferencesLogged_.end()) {
+        return;
+    }
+    missingReferencesLogged_.emplace_back(field);
+    Log::Error("{}", message);
 }
 
 }  // namespace depot

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Fields.h"
 #include "platform/scene/Handle.h"
@@ -76,8 +78,14 @@ class Behaviour : public Component {
     float DeltaTime() const;
     float FixedDeltaTime() const;
 
+    // Logs `message` as an error the first time this behaviour meets its missing scene reference
+    // `field`, and stays silent when it meets it again: a fault of the scene is told once, not on
+    // every call or frame.
+    void LogMissingReference(std::string_view field, std::string_view message);
+
   private:
     friend class Scene;
+    std::vector<std::string> missingReferencesLogged_;  // not copied: a copy tells its own
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableSent_ = false;  // heard OnEnable and no OnDisable since

@@ -6,7 +6,7 @@ namespace depot {
 
 Engine::Engine(Store store, DeviceClock clock, std::uint64_t seed)
     : store_(std::move(store)), clock_(std::move(clock)), random_(seed) {
-    adServices_.SetPauseHook([this](bool paused) { SetPaused(paused); });
+    adServices_.SetPauseHook([this](bool paused) { SetPaused(PauseReason::fullScreenAd, paused); });
 }
 
 Engine::~Engine() {
@@ -27,9 +27,11 @@ void Engine::LoadScene(int buildIndex) {
 bool Engine::RunFrame(double deltaSeconds) {
     input_.BeginFrame();
     clock_.Advance(deltaSeconds);
-    adServices_.Advance(deltaSeconds);  // ad callbacks arrive between frames
+    // Ad callbacks arrive between frames, and the ad on screen runs its own time: it may end
+    // the pause, and then this frame's game time runs.
+    adServices_.Advance(deltaSeconds);
     if (scene_) {
-        scene_->RunFrame(deltaSeconds);
+        scene_->RunFrame(paused() ? 0.0 : deltaSeconds);
     }
     store_.WriteBack();
     return OpenRequestedScene();
@@ -54,15 +56,17 @@ bool Engine::OpenRequestedScene() {
     return true;
 }
 
-void Engine::SetPaused(bool paused) {
-    if (paused == paused_) {
+void Engine::SetPaused(PauseReason reason, bool begins) {
+    const bool wasPaused = paused();
+    const unsigned bit = 1u << static_cast<unsigned>(reason);
+    pauseReasons_ = begins ? pauseReasons_ | bit : pauseReasons_ & ~bit;
+    if (paused() == wasPaused) {
         return;
     }
-    paused_ = paused;
     if (scene_) {
-        scene_->SendApplicationPause(paused);
+        scene_->SendApplicationPause(paused());
     }
-    if (paused) {
+    if (paused()) {
         store_.WriteBack();
     }
 }

@@ -1,5 +1,8 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
-// input, and the scene manager that opens scenes by build index at the end of a frame.
+// input, and the scene manager that opens scenes by build index at the end of a frame. It also
+// holds the app's pause: while any reason for it lasts (a full-screen ad, the background), frames
+// still run, so that the ad services deliver their callbacks and the screen is drawn, but the
+// scene's game time stands still.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,9 @@ class SceneSource {
     virtual std::unique_ptr<Scene> Open(Engine& engine, int buildIndex) = 0;
 };
 
+// Why the app is paused; the pause lasts until every reason has ended.
+enum class PauseReason { fullScreenAd, background };
+
 class Engine {
   public:
     Engine(Store store, DeviceClock clock, std::uint64_t seed);
@@ -48,11 +54,15 @@ class Engine {
     // How many scenes the build lists; 0 without a scene source.
     int SceneCount() const { return source_ ? source_->SceneCount() : 0; }
 
-    // One frame of `deltaSeconds`. False when a requested scene could not be opened.
+    // One frame of `deltaSeconds` of device time; of no game time while paused. False when a
+    // requested scene could not be opened.
     bool RunFrame(double deltaSeconds);
+    // A reason for the pause begins (true) or ends (false). Behaviours hear OnApplicationPause
+    // when the first reason begins and when the last one ends.
+    void SetPaused(PauseReason reason, bool begins);
     // The app went to the background (true) or came back (false).
-    void SetPaused(bool paused);
-    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { SetPaused(PauseReason::background, paused); }
+    bool paused() const { return pauseReasons_ != 0; }
     // Writes the store back durably; called when the program ends.
     void Quit();
 
@@ -67,7 +77,7 @@ class Engine {
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;
-    bool paused_ = false;
+    unsigned pauseReasons_ = 0;  // a bit for each PauseReason that lasts
 };
 
 }  // namespace depot

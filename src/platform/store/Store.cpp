@@ -3,9 +3,13 @@
 // Depends on: Store.h, SQLite 3, fmt, Log.
 #include "platform/store/Store.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -19,6 +23,13 @@ namespace depot {
 
 namespace fs = std::filesystem;
 
+// Why a save file could not be opened, and whether the file itself is broken (then it is moved
+// aside) or only out of reach (then it is left as it is).
+struct StoreOpenProblem {
+    std::string text;
+    bool brokenFile = false;
+};
+
 namespace {
 
 constexpr std::string_view kIntKind = "int";
@@ -26,6 +37,17 @@ constexpr std::string_view kTextKind = "text";
 
 constexpr std::string_view kBrokenSaveNotice =
     "Your saved game could not be read and was set aside. A new game has started.";
+constexpr std::string_view kSetAsideUnsavableNotice =
+    "Your saved game could not be read and was set aside. A new game has started, but it cannot "
+    "be saved on this device.";
+constexpr std::string_view kBrokenKeptNotice =
+    "Your saved game could not be read; it is kept as it was. A new game has started, but "
+    "progress will not be kept.";
+constexpr std::string_view kReadOnlyNotice =
+    "Your saved game cannot be written on this device. You can play on from it, but progress "
+    "will not be kept.";
+constexpr std::string_view kWriteFailedNotice =
+    "Your game cannot be saved right now. You can play, but progress may not be kept.";
 constexpr std::string_view kBusyNotice =
     "Another copy of the game is using your saved game. You can play, but progress will not be "
     "kept.";
@@ -48,6 +70,13 @@ constexpr std::array<Column, 3> kColumns{{
     {"kind", "TEXT", 1, 0},
     {"value", "", 1, 0},
 }};
+
+// The first bytes of every SQLite database file, and the size of its header.
+constexpr std::string_view kDatabaseMagic{"SQLite format 3\0", 16};
+constexpr std::size_t kDatabaseHeaderSize = 100;
+constexpr std::size_t kPageSizeOffset = 16;
+constexpr std::size_t kSmallestPage = 512;
+constexpr std::size_t kLargestPage = 65536;
 
 // Enough to find a free name even after many failures within one second.
 constexpr int kMostSetAsideNames = 1000;
@@ -96,20 +125,74 @@ class OneOffStatement {
     int result_ = SQLITE_OK;
 };
 
-std::optional<std::string> CheckIntegrity(sqlite3* database) {
+// A problem of the last SQLite call: the file is broken when SQLite says it is not a database
+// or is damaged; any other failure (no access, no space, a lock) leaves the file sound.
+StoreOpenProblem SqliteProblem(sqlite3* database) {
+    const int primary = database == nullptr ? SQLITE_NOMEM : sqlite3_errcode(database) & 0xff;
+    return {ErrorText(database), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+}
+
+std::optional<StoreOpenProblem> CheckIntegrity(sqlite3* database) {
     OneOffStatement check(database, "PRAGMA integrity_check");
     std::vector<std::string> findings;
     while (check.Step()) {
         findings.emplace_back(ColumnText(check.Get(), 0));
     }
-    if (auto problem = check.Problem()) {
-        return problem;
+    if (check.Problem()) {
+        return SqliteProblem(database);
     }
     if (findings.size() != 1 || findings.front() != "ok") {
-        return fmt::format("integrity check failed: {}",
-                           findings.empty() ? "no answer" : findings.front());
+        return StoreOpenProblem{fmt::format("integrity check failed: {}",
+                                            findings.empty() ? "no answer" : findings.front()),
+                                true};
     }
     return std::nullopt;
+}
+
+// Looks at the file's bytes before SQLite opens it: SQLite would take a file cut shorter than
+// one page for an empty database and write a new one over it. Nothing, or why the file is not
+// a save. A missing or empty file is no save yet.
+std::optional<std::string> NotADatabaseFile(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size == 0) {
+        return std::nullopt;
+    }
+    std::string header(kDatabaseHeaderSize, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    if (static_cast<std::size_t>(in.gcount()) < kDatabaseHeaderSize ||
+        !header.starts_with(kDatabaseMagic)) {
+        return std::string("it is not an SQLite database");
+    }
+    // The page size is big-endian; 1 stands for 65536.
+    const std::size_t stored =
+        static_cast<std::size_t>(static_cast<unsigned char>(header[kPageSizeOffset]) << 8 |
+                                 static_cast<unsigned char>(header[kPageSizeOffset + 1]));
+    const std::size_t page = stored == 1 ? kLargestPage : stored;
+    if (page < kSmallestPage || page > kLargestPage || (page & (page - 1)) != 0) {
+        return std::string("its header is damaged");
+    }
+    if (size < page || size % page != 0) {
+        return fmt::format("it is cut short ({} bytes, pages of {})", size, page);
+    }
+    return std::nullopt;
+}
+
+// "file:" and the path with every byte a URI may not hold as it is written as %XX.
+std::string FileUri(const fs::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", byte);
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
 }
 
 // Turns on the write-ahead log. Without it the store still works, only slower, so a refusal is
@@ -129,8 +212,9 @@ std::optional<std::string> UseWriteAheadLog(sqlite3* database) {
     return synchronous.Problem();
 }
 
-// Creates the prefs table in an empty database, or checks the shape of the one there.
-std::optional<std::string> EnsureTable(sqlite3* database) {
+// Checks the shape of the prefs table, without writing anything. `found` tells whether there is
+// one; a database with no tables at all is a new save.
+std::optional<StoreOpenProblem> FindTable(sqlite3* database, bool& found) {
     OneOffStatement info(database, "PRAGMA table_info(prefs)");
     std::size_t columnCount = 0;
     bool shapeMatches = true;
@@ -145,27 +229,26 @@ std::optional<std::string> EnsureTable(sqlite3* database) {
         }
         ++columnCount;
     }
-    if (auto problem = info.Problem()) {
-        return problem;
+    if (info.Problem()) {
+        return SqliteProblem(database);
     }
-    if (columnCount > 0) {
+    found = columnCount > 0;
+    if (found) {
         if (!shapeMatches || columnCount != kColumns.size()) {
-            return std::string("the prefs table has the wrong columns");
+            return StoreOpenProblem{"the prefs table has the wrong columns", true};
         }
         return std::nullopt;
     }
 
     OneOffStatement count(database, "SELECT count(*) FROM sqlite_schema");
     const int objects = count.Step() ? sqlite3_column_int(count.Get(), 0) : 0;
-    if (auto problem = count.Problem()) {
-        return problem;
+    if (count.Problem()) {
+        return SqliteProblem(database);
     }
     if (objects > 0) {
-        return std::string("the database holds other tables but no prefs table");
+        return StoreOpenProblem{"the database holds other tables but no prefs table", true};
     }
-    OneOffStatement create(database, kCreateTable);
-    create.Step();
-    return create.Problem();
+    return std::nullopt;
 }
 
 std::string UtcStamp() {
@@ -235,7 +318,8 @@ void Store::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
 Store Store::OpenInMemory() {
     Store store;
     if (auto problem = store.Open(":memory:", false)) {
-        Log::Error("The in-memory store cannot be opened ({}); nothing is written back", *problem);
+        Log::Error("The in-memory store cannot be opened ({}); nothing is written back",
+                   problem->text);
         store.database_.reset();
     }
     return store;
@@ -245,43 +329,103 @@ Store Store::OpenFile(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     const fs::path file = folder / kFileName;
+    const bool writable =
+        access(folder.c_str(), W_OK) == 0 && (!Exists(file) || access(file.c_str(), W_OK) == 0);
+    return OpenFile(folder, writable ? SaveAccess::readWrite : SaveAccess::readOnly);
+}
 
+Store Store::OpenFile(const fs::path& folder, SaveAccess access) {
+    const fs::path file = folder / kFileName;
+    if (auto notASave = NotADatabaseFile(file)) {
+        Log::Error("The save file {} cannot be used: {}", file.string(), *notASave);
+        return SetAside(file, access);
+    }
+    if (access == SaveAccess::readOnly) {
+        if (!Exists(file)) {
+            Log::Error("No save file can be made in {}; progress will not be kept",
+                       folder.string());
+            Store unsaved = OpenInMemory();
+            unsaved.notice_ = kUnsavableNotice;
+            return unsaved;
+        }
+        return OpenWithoutWriting(file);
+    }
     Store store;
     const auto problem = store.Open(file.string(), true);
     if (!problem) {
         return store;
     }
-    Log::Error("The save file {} cannot be used: {}", file.string(), *problem);
+    Log::Error("The save file {} cannot be used: {}", file.string(), problem->text);
     const bool lockedByAnother = store.LockedByAnother();
     store = Store{};  // closes the file before it is moved
 
     if (lockedByAnother) {
         // A save that another running copy holds is sound: leave it where it is.
         Store unsaved = OpenInMemory();
-        unsaved.startupNotice_ = kBusyNotice;
+        unsaved.notice_ = kBusyNotice;
         return unsaved;
     }
-
     if (!Exists(file)) {
         Log::Error("No save file can be created in {}; progress will not be kept", folder.string());
         Store unsaved = OpenInMemory();
-        unsaved.startupNotice_ = kUnsavableNotice;
+        unsaved.notice_ = kUnsavableNotice;
         return unsaved;
     }
-    const auto movedTo = MoveAside(file);
-    Store fresh;
-    if (!movedTo) {
-        fresh = OpenInMemory();
-    } else if (auto freshProblem = fresh.Open(file.string(), true)) {
-        Log::Error("A new save file cannot be created in {} ({}); progress will not be kept",
-                   folder.string(), *freshProblem);
-        fresh = OpenInMemory();
-    } else {
-        Log::Error("The unreadable save file was moved to {}; a new game starts",
-                   movedTo->string());
+    if (problem->brokenFile) {
+        return SetAside(file, access);
     }
-    fresh.startupNotice_ = kBrokenSaveNotice;
+    return OpenWithoutWriting(file);
+}
+
+Store Store::SetAside(const fs::path& file, SaveAccess access) {
+    const auto movedTo =
+        access == SaveAccess::readWrite ? MoveAside(file) : std::optional<fs::path>();
+    if (!movedTo) {
+        Log::Error("The unreadable save file {} is kept as it is; progress will not be kept",
+                   file.string());
+        Store unsaved = OpenInMemory();
+        unsaved.notice_ = kBrokenKeptNotice;
+        return unsaved;
+    }
+    Store fresh;
+    if (auto freshProblem = fresh.Open(file.string(), true)) {
+        Log::Error("A new save file cannot be created in {} ({}); progress will not be kept",
+                   file.parent_path().string(), freshProblem->text);
+        fresh = OpenInMemory();
+        fresh.notice_ = kSetAsideUnsavableNotice;
+        return fresh;
+    }
+    Log::Error("The unreadable save file was moved to {}; a new game starts", movedTo->string());
+    fresh.notice_ = kBrokenSaveNotice;
     return fresh;
+}
+
+// Reads a save that cannot be written and keeps its values in memory only: the file is left
+// exactly as it is. A save in WAL mode whose folder allows no -shm file can still be read as
+// an unchanging file.
+Store Store::OpenWithoutWriting(const fs::path& file) {
+    std::optional<StoreOpenProblem> problem;
+    for (std::string_view query : {"mode=ro", "immutable=1"}) {
+        Store store;
+        problem = store.OpenForReading(FileUri(file, query));
+        if (!problem) {
+            Log::Error(
+                "The save file {} cannot be written; the game plays on from it, but "
+                "progress will not be kept",
+                file.string());
+            store.database_.reset();  // nothing is written back
+            store.notice_ = kReadOnlyNotice;
+            return store;
+        }
+        if (problem->brokenFile) {
+            break;
+        }
+    }
+    Log::Error("The save file {} can be neither written nor read ({}); it is kept as it is",
+               file.string(), problem->text);
+    Store unsaved = OpenInMemory();
+    unsaved.notice_ = kBrokenKeptNotice;
+    return unsaved;
 }
 
 bool Store::LockedByAnother() const {
@@ -292,30 +436,61 @@ bool Store::LockedByAnother() const {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::optional<std::string> Store::Open(const std::string& location, bool onDisk) {
+// Every check reads; only a file that passed them all is switched to the write-ahead log and
+// given its table.
+std::optional<StoreOpenProblem> Store::Open(const std::string& location, bool onDisk) {
     sqlite3* opened = nullptr;
     const int result = sqlite3_open_v2(location.c_str(), &opened,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(opened);  // a handle comes back even when opening fails, and must be closed
     if (result != SQLITE_OK) {
-        return ErrorText(opened);
+        return SqliteProblem(opened);
     }
     onDisk_ = onDisk;
+    if (sqlite3_db_readonly(opened, "main") == 1) {
+        return StoreOpenProblem{"the file is read-only", false};
+    }
     if (auto problem = CheckIntegrity(opened)) {
+        return problem;
+    }
+    bool hasTable = false;
+    if (auto problem = FindTable(opened, hasTable)) {
         return problem;
     }
     if (onDisk) {
         if (auto problem = UseWriteAheadLog(opened)) {
-            return problem;
+            return StoreOpenProblem{*problem, false};
         }
     }
-    if (auto problem = EnsureTable(opened)) {
-        return problem;
+    if (!hasTable) {
+        OneOffStatement create(opened, kCreateTable);
+        create.Step();
+        if (create.Problem()) {
+            return SqliteProblem(opened);
+        }
     }
-    if (auto problem = PrepareStatements()) {
-        return problem;
+    if (PrepareStatements()) {
+        return SqliteProblem(opened);
     }
     return Load();
+}
+
+std::optional<StoreOpenProblem> Store::OpenForReading(const std::string& uri) {
+    sqlite3* opened = nullptr;
+    const int result =
+        sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    database_.reset(opened);
+    if (result != SQLITE_OK) {
+        return SqliteProblem(opened);
+    }
+    if (auto problem = CheckIntegrity(opened)) {
+        return problem;
+    }
+    bool hasTable = false;
+    if (auto problem = FindTable(opened, hasTable)) {
+        return problem;
+    }
+    return hasTable ? Load() : std::nullopt;
 }
 
 std::optional<std::string> Store::PrepareStatements() {
@@ -337,7 +512,7 @@ std::optional<std::string> Store::PrepareStatements() {
     return std::nullopt;
 }
 
-std::optional<std::string> Store::Load() {
+std::optional<StoreOpenProblem> Store::Load() {
     OneOffStatement rows(database_.get(), "SELECT key, kind, value FROM prefs");
     while (rows.Step()) {
         sqlite3_stmt* row = rows.Get();
@@ -357,7 +532,10 @@ std::optional<std::string> Store::Load() {
                        kind);
         }
     }
-    return rows.Problem();
+    if (rows.Problem()) {
+        return SqliteProblem(database_.get());
+    }
+    return std::nullopt;
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
@@ -445,6 +623,10 @@ bool Store::WriteChanges() {
                 "The saved game cannot be written ({}); the changes are kept and tried "
                 "again",
                 *problem);
+            if (!writeFailureTold_) {
+                writeFailureTold_ = true;
+                notice_ = kWriteFailedNotice;
+            }
         }
         writeFailing_ = true;
         return false;
@@ -517,8 +699,8 @@ void Store::LogKindMismatchOnce(std::string_view key, std::string_view wantedKin
     }
 }
 
-std::optional<std::string> Store::TakeStartupNotice() {
-    return std::exchange(startupNotice_, {});
+std::optional<std::string> Store::TakeNotice() {
+    return std::exchange(notice_, {});
 }
 
 std::vector<Store::Entry> Store::Entries() const {

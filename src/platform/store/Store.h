@@ -1,8 +1,11 @@
 // Store: the game's persistent key-value store of 32-bit integers and texts, in SQLite.
 // Reads come from memory; writes go to memory at once and are written back together, in one
 // transaction, when the game loop calls WriteBack() at the end of the frame. Save() writes back
-// at once and makes the data durable. A save file that cannot be read is moved aside, never
-// deleted, and the game starts from an empty store.
+// at once and makes the data durable. A save file that is broken (not a database, damaged, of
+// the wrong shape, cut short) is moved aside, never deleted or overwritten, and the game starts
+// from an empty store; every check reads only, so the copy set aside is the player's file. A
+// sound save that cannot be written is read and left untouched, and the game plays on from it
+// in memory.
 // Depends on: SQLite 3 (private to this file's source), Log.
 #pragma once
 
@@ -21,6 +24,11 @@ struct sqlite3_stmt;
 
 namespace depot {
 
+struct StoreOpenProblem;
+
+// Whether the game may write to the save folder and file.
+enum class SaveAccess { readWrite, readOnly };
+
 class Store {
   public:
     // One stored key, for the state dump.
@@ -33,8 +41,11 @@ class Store {
     // The name of the save file inside the save folder.
     static constexpr std::string_view kFileName = "save.db";
 
-    // Opens or creates <folder>/save.db; never fails (see the class comment).
+    // Opens or creates <folder>/save.db; never fails (see the class comment). The system says
+    // whether the folder and file may be written.
     static Store OpenFile(const std::filesystem::path& folder);
+    // The same with the access given, as a system that refuses writes would answer.
+    static Store OpenFile(const std::filesystem::path& folder, SaveAccess access);
     // A store that lives as long as the object: for tests.
     static Store OpenInMemory();
 
@@ -61,8 +72,9 @@ class Store {
     // WriteBack() and then makes everything written so far durable on the device.
     void Save();
 
-    // A text for the player when the save file had to be set aside; given once.
-    std::optional<std::string> TakeStartupNotice();
+    // A text for the player, given once: at start, what became of the save when it could not be
+    // used as it is; later, that the game can no longer be saved when a write-back first fails.
+    std::optional<std::string> TakeNotice();
 
     // Every key in key order.
     std::vector<Entry> Entries() const;
@@ -81,12 +93,16 @@ class Store {
 
     Store() = default;
 
+    static Store SetAside(const std::filesystem::path& file, SaveAccess access);
+    static Store OpenWithoutWriting(const std::filesystem::path& file);
+
     // Each returns the problem found, or nothing when all went well.
-    std::optional<std::string> Open(const std::string& location, bool onDisk);
+    std::optional<StoreOpenProblem> Open(const std::string& location, bool onDisk);
+    std::optional<StoreOpenProblem> OpenForReading(const std::string& uri);
     // Whether the last failure was a lock that another connection holds.
     bool LockedByAnother() const;
     std::optional<std::string> PrepareStatements();
-    std::optional<std::string> Load();
+    std::optional<StoreOpenProblem> Load();
     std::optional<std::string> WriteTransaction();
     std::optional<std::string> WriteChangedRows();
     std::optional<std::string> Run(sqlite3_stmt* statement);
@@ -109,8 +125,9 @@ class Store {
     KeySet changedKeys_;
     bool deleteAllPending_ = false;
     bool writeFailing_ = false;
+    bool writeFailureTold_ = false;
     mutable KeySet kindMismatchLogged_;
-    std::optional<std::string> startupNotice_;
+    std::optional<std::string> notice_;
 };
 
 }  // namespace depot

@@ -1,7 +1,10 @@
 // Tests of the ads manager on the simulated services with scripted outcomes: start-up and
 // consent, level milestones and attribution sends, the fuel gauge, interstitial sources and
 // back-off, app-open on resume, PlayRV's contract, banner and MREC.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -272,6 +275,19 @@ TEST_F(AdsManager, refillWithoutAnAlternateInterstitialStillRestartsTheGauge) {
     EXPECT_GT(Manager().elapsed, 0.0f);
 }
 
+TEST_F(AdsManager, theShowCountReachesTheSaveFileAtOnce) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("ads-count-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    store() = Store::OpenFile(folder);
+    Manager();
+    RunSeconds(2.0);
+    Manager().ShowInterstitialAdAlt();
+    // Before the frame's own write-back: the count was flushed the moment it changed.
+    EXPECT_EQ(Store::OpenFile(folder).GetInt(keys::kAdsShownCount, 0), 1);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(AdsManager, refillShowsTheAlternateInterstitial) {
     Manager();
     RunSeconds(2.0);
@@ -281,6 +297,15 @@ TEST_F(AdsManager, refillShowsTheAlternateInterstitial) {
     EXPECT_TRUE(Manager().isShowingAds);
     EXPECT_EQ(MyAdsManager::_totalAdsCount, 1);
     EXPECT_EQ(store().GetInt(keys::kAdsShownCount, 0), 1);
+    RunSeconds(simulation().policy().interstitialSeconds - kFrame);
+    ASSERT_TRUE(simulation().onScreen());
+    EXPECT_TRUE(engine().paused());
+    EXPECT_EQ(Manager().elapsed, 0.0f) << "the gauge waits while the ad is on screen";
+    EXPECT_EQ(EventCount(eventsB(), "ShowInterstitialAdWithoutDirectNet"), 0)
+        << "nothing is reported while the ad is still on screen";
+    RunSeconds(kFrame + 0.5);
+    EXPECT_FALSE(simulation().onScreen());
+    EXPECT_NEAR(Manager().elapsed, 0.5f, 2 * kFrame) << "and drains again after it";
     RunSeconds(2.1);
     EXPECT_EQ(EventCount(eventsB(), "ShowInterstitialAdWithoutDirectNet"), 1);
     EXPECT_TRUE(Manager().active);
@@ -346,7 +371,7 @@ TEST_P(InterstitialSources, firstReadySourceWins) {
     }
     EXPECT_EQ(Manager().isShowingAds, shown);
     EXPECT_EQ(MyAdsManager::_totalAdsCount, shown ? 1 : 0);
-    RunSeconds(2.1);
+    RunSeconds(simulation().policy().interstitialSeconds + 2.1);  // game time waits under the ad
     if (c.event.empty()) {
         EXPECT_TRUE(eventsB().empty());
     } else {
@@ -425,12 +450,13 @@ TEST_F(AdsManager, resumeShowsAReadyAppOpenAdWhichPausesTheAppUntilItCloses) {
     EXPECT_EQ(RequestTimes("mediation.appOpen", "show").size(), 1u);
     Step();
     EXPECT_TRUE(engine().paused()) << "a full-screen ad sends the app to the background";
+    RunSeconds(simulation().policy().interstitialSeconds);
+    EXPECT_FALSE(engine().paused());
+    EXPECT_FALSE(Manager().isShowingAds);
+    EXPECT_EQ(EventCount(eventsB(), "ShowAppOpenAd"), 0) << "not while the ad was on screen";
     RunSeconds(2.1);
     EXPECT_EQ(EventCount(eventsB(), "ShowAppOpenAd"), 1);
     EXPECT_EQ(MyAdsManager::_totalAdsCount, 0) << "app-open shows are not counted";
-    RunSeconds(3.0);
-    EXPECT_FALSE(engine().paused());
-    EXPECT_FALSE(Manager().isShowingAds);
     EXPECT_EQ(RequestTimes("mediation.appOpen", "show").size(), 1u)
         << "the resume at the ad's own end does not chain another";
 }

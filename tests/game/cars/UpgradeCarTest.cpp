@@ -109,6 +109,26 @@ TEST_F(UpgradeCarTest, stepsComeEveryEightHundredthsAndTheFingerHoldsThemBack) {
     EXPECT_EQ(station_->upgradePrice, 80);
 }
 
+TEST_F(UpgradeCarTest, eachStepComesFourPhysicsStepsAfterTheLast) {
+    WithWallet(1000);
+    Rebuild();
+    StepOn();
+    // Frames of one physics step (0.02 s): 0.08 s is four of them, 0.06 three and 0.1 five.
+    std::vector<int> paidAtStep;
+    int last = station_->upgradePrice;
+    for (int step = 1; step <= 40 && paidAtStep.size() < 4; ++step) {
+        RunFrame(0.02);
+        if (station_->upgradePrice != last) {
+            paidAtStep.push_back(step);
+            last = station_->upgradePrice;
+        }
+    }
+    ASSERT_EQ(paidAtStep.size(), 4u);
+    for (std::size_t i = 1; i < paidAtStep.size(); ++i) {
+        EXPECT_EQ(paidAtStep[i] - paidAtStep[i - 1], 4) << "step " << i;
+    }
+}
+
 TEST_F(UpgradeCarTest, leavingKeepsTheRemainderAndARestartShowsIt) {
     WithWallet(1000);
     Rebuild();

@@ -61,8 +61,10 @@ TEST_F(LevelUpComponentTest, opensWithTheNewLevelsRewardAndTheCloseControlAfterT
     EXPECT_EQ(testing::ShowsOf(engine(), testing::kMRecAltUnit), 0);
     RunSeconds(0.2);
     EXPECT_EQ(testing::ShowsOf(engine(), testing::kMRecAltUnit), 1);
+    // The close control comes in the first frame at or after 2.5 s, and not a frame sooner.
+    RunSeconds(2.5 - 1.1 - 2 * kFrameSeconds);
     EXPECT_FALSE(close_->activeSelf());
-    RunSeconds(1.5);
+    RunSeconds(2 * kFrameSeconds);
     EXPECT_TRUE(close_->activeSelf());
 }
 

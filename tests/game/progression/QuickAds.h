@@ -18,6 +18,9 @@ inline constexpr std::string_view kRewardedUnit = "test-rewarded";
 inline constexpr std::string_view kInterstitialUnit = "test-interstitial";
 inline constexpr std::string_view kMRecAltUnit = "test-mrec-alt";
 inline constexpr double kVideoSeconds = 1.0;
+inline constexpr double kCloseAfterRewardSeconds = 0.5;
+// A watched video from its show to its close; game time stands still all the while.
+inline constexpr double kWholeVideoSeconds = kVideoSeconds + kCloseAfterRewardSeconds;
 // Long enough for MyAdsManager to initialise the mediation SDK and load every unit.
 inline constexpr double kAdsReadySeconds = 1.0;
 
@@ -35,7 +38,7 @@ inline void ConfigureQuickAds(Engine& engine) {
     settings.simulation.consentDelaySeconds = 0.1;
     settings.simulation.canRequestAds = false;
     settings.simulation.videoSeconds = kVideoSeconds;
-    settings.simulation.closeAfterRewardSeconds = 0.5;
+    settings.simulation.closeAfterRewardSeconds = kCloseAfterRewardSeconds;
     engine.ads().Configure(settings, {});
 }
 

@@ -1,12 +1,15 @@
 // The player's level and experience: the level table, level-ups, storing, loading and the HUD.
 #include <gtest/gtest.h>
 
+#include "QuickAds.h"
+#include "game/ads/MyAdsManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/LevelTable.h"
 #include "game/progression/TasksManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -53,6 +56,35 @@ TEST(LevelTable, holdsTheHundredTwentyTwoRowsWithTheirQuirks) {
         EXPECT_EQ(static_cast<int>(entry.upgrade_exp), row.exp) << row.key;
         EXPECT_EQ(static_cast<int>(entry.Bonus()), row.bonus) << row.key;
     }
+}
+
+TEST_F(TasksManagerTest, aSceneWithoutAdsManagerOrPopupIsToldOnceNotAtEveryLevelUp) {
+    testing::LogCapture log;
+    TasksManager& manager = MakeManager();
+    manager.levelUpComponent = nullptr;
+    Load();
+    for (int levelUp = 0; levelUp < 3; ++levelUp) {
+        TasksManager::OnAddGameExp(TasksManager::GetLevelUpExpNeed());
+    }
+    EXPECT_EQ(TasksManager::currentPlayLv, 3);
+    EXPECT_EQ(log.Count("without a MyAdsManager"), 1);
+    EXPECT_EQ(log.Count("has no levelUpComponent"), 1);
+}
+
+TEST_F(TasksManagerTest, levelUpReachesTheAdsManagersLevelRecord) {
+    MyAdsManager::ResetClassState();
+    testing::ConfigureQuickAds(engine());
+    ObjectWith<MyAdsManager>("Ads Manager");
+    MakeManager();
+    StoreProgress(9, 0);
+    Load();
+    TasksManager::OnAddGameExp(TasksManager::GetLevelUpExpNeed());
+    ASSERT_EQ(TasksManager::currentPlayLv, 10);
+    RunSeconds(2.1);
+    const auto& events = engine().ads().attributionBEvents().events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "L_USER_V10");
+    MyAdsManager::ResetClassState();
 }
 
 TEST_F(TasksManagerTest, levelRisesAtExactlyTheNeedAndStoresBoth) {

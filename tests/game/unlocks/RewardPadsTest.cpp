@@ -133,27 +133,32 @@ TEST_F(RewardPadsTest, oneVideoIsAskedForPerStay) {
     EXPECT_EQ(videosAsked(), 2);
 }
 
-TEST_F(RewardPadsTest, machineGrantOpensTheMachineWithFiveExperienceAndOnlyMachineOneTheTutorial) {
-    for (const std::string name : {"Machine 1", "Gold Machine"}) {
-        SCOPED_TRACE(name);
-        store().DeleteAll();
-        store().SetInt(keys::kPlayLevel, 1);  // needs 6, so the 5 show as experience
-        Restart([&](Scene& s) { BuildMachinePad(s, name); });
-        RunSeconds(testing::kAdsReadySeconds);
-        StepOn();
-        RunSeconds(2.0 + testing::kVideoSeconds + 0.1);
-        EXPECT_TRUE(machine_->activeSelf());
-        EXPECT_FALSE(display_->activeSelf());
-        EXPECT_EQ(store().GetString(name, ""), "Unlocked");
-        EXPECT_EQ(TasksManager::CurrentPlayExp(), 5);
-        EXPECT_EQ(basics_.gameManager->activeMachines, std::vector<ObjectRef>{stockTable_});
-        EXPECT_EQ(store().GetString(keys::kTutorial, "Uncompleted"),
-                  name == "Machine 1" ? "Completed" : "Uncompleted");
-        RunSeconds(0.25);
-        EXPECT_TRUE(stockTable_->activeSelf());
-        EXPECT_FALSE(machinePad_->enabled);
-    }
+// One engine each: an app-open ad that the first grant's resume loaded would show in the next.
+class MachineGrant : public RewardPadsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MachineGrant, opensTheMachineWithFiveExperienceAndOnlyMachineOneTheTutorial) {
+    const std::string name = GetParam();
+    store().SetInt(keys::kPlayLevel, 1);  // needs 6, so the 5 show as experience
+    Restart([&](Scene& s) { BuildMachinePad(s, name); });
+    RunSeconds(testing::kAdsReadySeconds);
+    StepOn();
+    RunSeconds(2.0 + testing::kWholeVideoSeconds + 0.1);
+    EXPECT_TRUE(machine_->activeSelf());
+    EXPECT_FALSE(display_->activeSelf());
+    EXPECT_EQ(store().GetString(name, ""), "Unlocked");
+    EXPECT_EQ(TasksManager::CurrentPlayExp(), 5);
+    EXPECT_EQ(basics_.gameManager->activeMachines, std::vector<ObjectRef>{stockTable_});
+    EXPECT_EQ(store().GetString(keys::kTutorial, "Uncompleted"),
+              name == "Machine 1" ? "Completed" : "Uncompleted");
+    RunSeconds(0.25);
+    EXPECT_TRUE(stockTable_->activeSelf());
+    EXPECT_FALSE(machinePad_->enabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachineGrant, ::testing::Values("Machine 1", "Gold Machine"),
+                         [](const auto& info) {
+                             return std::string(info.param[0] == 'M' ? "machineOne" : "gold");
+                         });
 
 TEST_F(RewardPadsTest, openedMachinePadRestoresAtOnceWithoutVideoOrExperience) {
     store().SetString("Gold Machine", "Unlocked");
@@ -186,7 +191,7 @@ TEST_F(RewardPadsTest, portGrantCallsTheCarStoresThePortAndPutsThePadAway) {
     RunSeconds(testing::kAdsReadySeconds);
     const int carsBefore = factory_.carCount();  // the factory's car for port 1
     StepOn();
-    RunSeconds(2.0 + testing::kVideoSeconds + 0.1);
+    RunSeconds(2.0 + testing::kWholeVideoSeconds + 0.1);
     EXPECT_EQ(factory_.carCount(), carsBefore + 1);
     EXPECT_EQ(store().GetInt(keys::kUnlockedPort, 0), 2);
     EXPECT_EQ(basics_.gameManager->activePorts, std::vector<ObjectRef>{stop_});

@@ -136,6 +136,25 @@ TEST_F(UnlockPortTest, buyingPortOneCallsItsCarAtOnceAndCompletesTheTutorial) {
     EXPECT_EQ(factory_.carCount(), 1);
 }
 
+TEST_F(UnlockPortTest, eachPaymentStepWaitsEightHundredthsOfASecond) {
+    Rebuild();
+    Walk(*basics_.courier, ZonePosition(1));
+    // Frames of 0.01 s tell a wait of 0.08 s from one of 0.07 or 0.09 s.
+    std::vector<double> paidAt;
+    int last = port(1).zone->price;
+    for (int frame = 0; frame < 100 && paidAt.size() < 4; ++frame) {
+        RunFrame(0.01);
+        if (port(1).zone->price != last) {
+            paidAt.push_back(scene().time());
+            last = port(1).zone->price;
+        }
+    }
+    ASSERT_EQ(paidAt.size(), 4u);
+    for (std::size_t i = 1; i < paidAt.size(); ++i) {
+        EXPECT_NEAR(paidAt[i] - paidAt[i - 1], 0.08, 1e-6) << "step " << i;
+    }
+}
+
 TEST_F(UnlockPortTest, remainingPriceIsStoredUnderTheOwnNumberAndReadUnderTheNextOne) {
     Rebuild();
     PayPort(1);

@@ -154,6 +154,10 @@ TEST_F(UpgradePlayerTest, aRewardedStepContinuesFromTheStoredStepForNoMoney) {
     EXPECT_EQ(station_->playerCapacityPriceText->text, "MAX");
     EXPECT_EQ(wallet(), 500);
     EXPECT_EQ(progress(), kNewPlayer);
+
+    store().SetInt(keys::kPlayerCapacityIndex, 0);  // as if the step had never been granted
+    MyAdsManager::instance->firingMethod();         // the same reward reported again
+    EXPECT_EQ(store().GetInt(keys::kPlayerCapacityIndex, -1), 0) << "one video, one step";
 }
 
 TEST_F(UpgradePlayerTest, storedStepsOutsideTheListsAreClampedIntoThem) {

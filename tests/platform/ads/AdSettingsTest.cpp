@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,48 @@ TEST(AdSettingsFile, badFilesAreErrorsThatNeverQuoteAValue) {
     result = ParseAdSettings(badFill.dump(), "settings.json");
     EXPECT_NE(result.error.find("fillRate"), std::string::npos);
     EXPECT_EQ(result.error.find(secret), std::string::npos);
+}
+
+TEST(AdSettingsFile, errorsNameTheFileAndThePlaceAndUnknownKeysAreErrors) {
+    const std::string good = [] {
+        std::ifstream in(kShippedSettings);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string secret = nlohmann::json::parse(good)["MEDIATION_SDK_KEY"].get<std::string>();
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        std::string what;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"misspelt simulation key", replaced("\"fillRate\"", "\"fillrate\""),
+         "settings.json: /adSimulation/fillrate: is not a setting"},
+        {"unknown key at the top", replaced("\"adUnits\"", "\"extra\": 1, \"adUnits\""),
+         "settings.json: /extra: is not a setting"},
+        {"unknown ad unit", replaced("\"rvAdUnit\"", "\"rvAdUnitt\""),
+         "settings.json: /adUnits/rvAdUnitt: is not a setting"},
+        {"milestone of another level", replaced("\"35\"", "\"36\""),
+         "settings.json: /milestoneEvents/36: is not a setting"},
+        {"number out of range", replaced("\"fillRate\": 1.0", "\"fillRate\": 1e400"),
+         "settings.json: /adSimulation/fillRate: a number out of range"},
+        {"key given twice", replaced("\"fillRate\"", "\"seed\": 2, \"fillRate\""),
+         "settings.json: /adSimulation: the key \"seed\" appears twice"},
+        {"wrong kind", replaced("\"canRequestAds\": true", "\"canRequestAds\": 1"),
+         "settings.json: /adSimulation/canRequestAds: must be true or false"},
+        {"malformed, quoting nothing", replaced(secret, secret + "\" x"),
+         "settings.json: malformed JSON (byte "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AdSettingsResult result = ParseAdSettings(c.text, "settings.json");
+        EXPECT_FALSE(result.settings);
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+        EXPECT_EQ(result.error.find(secret), std::string::npos);
+    }
 }
 
 TEST(AdSettingsFile, simulationPolicyIsReadFromTheFile) {

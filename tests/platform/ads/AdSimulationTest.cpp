@@ -212,6 +212,31 @@ TEST_F(SimulatedAds, adViewIsOnScreenOnlyOnceLoadedAndAskedFor) {
     EXPECT_FALSE(banners.IsOnScreen("banner"));
 }
 
+TEST_F(SimulatedAds, adViewThatFailedToLoadIsTriedAgainWithABackOff) {
+    // Loads take 2 s; the retries wait 2, 4, 8, 16, 32, 64, 64 s after each failure.
+    for (SimulatedAdViews* views :
+         {&ads.simulatedMediation().banners(), &ads.simulatedMediation().mrecs()}) {
+        for (int i = 0; i < 7; ++i) {
+            ads.simulation().ScriptLoad("view", LoadOutcome::Fail("no fill"));
+        }
+        views->Create("view", AdViewPosition::bottomCenter);
+        views->Show("view");
+        const std::size_t before = ads.simulation().requests().size();
+        Run(2.0 + 2.0 + 2.0 + 4.0 + 2.0 + 8.0 + 2.0 + 16.0 + 2.0 + 32.0 + 2.0 + 64.0 + 2.0 + 64.0 -
+            kFrame);
+        std::vector<double> reloads;
+        for (std::size_t i = before; i < ads.simulation().requests().size(); ++i) {
+            reloads.push_back(ads.simulation().requests()[i].time);
+        }
+        ASSERT_EQ(reloads.size(), 6u);
+        EXPECT_NEAR(reloads[1] - reloads[0], 2.0 + 4.0, 2 * kFrame);
+        EXPECT_NEAR(reloads[5] - reloads[4], 2.0 + 64.0, 2 * kFrame);
+        EXPECT_FALSE(views->IsOnScreen("view"));
+        Run(2.0 + 2 * kFrame);  // the seventh reload fills
+        EXPECT_TRUE(views->IsOnScreen("view")) << "a no-fill does not remove it for good";
+    }
+}
+
 TEST(ShowOutcomeText, readsTheCommandLineWords) {
     EXPECT_EQ(ParseShowOutcome("complete"), ShowOutcome::complete);
     EXPECT_EQ(ParseShowOutcome("close"), ShowOutcome::closeEarly);

@@ -250,6 +250,20 @@ std::string WithComponents(const std::string& components) {
     return R"({"objects": [{"name": "A", "components": [)" + components + R"(]}, {"name": "B"}]})";
 }
 
+// `depth` arrays, one inside the other, as the one object of a scene.
+std::string NestedArrays(std::size_t depth) {
+    return R"({"objects": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+// "/objects/0/0/...": the place of the array that goes one level past the limit of 100.
+std::string FirstTooDeep() {
+    std::string pointer = "/objects";
+    for (int i = 0; i < 99; ++i) {
+        pointer += "/0";
+    }
+    return pointer;
+}
+
 const std::vector<ErrorCase> kErrorCases = {
     {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "case.json", "",
      "malformed JSON (byte 30): parse error at line 2, column 16"},
@@ -257,6 +271,16 @@ const std::vector<ErrorCase> kErrorCases = {
      "case.json", "/objects/0/components/0", "the key \"count\" appears twice"},
     {"key given twice at the top", R"({"objects": [], "objects": []})", "case.json", "",
      "the key \"objects\" appears twice"},
+    {"number too large for any type", WithComponents(R"({"type": "Gadget", "speed": 1e400})"),
+     "case.json", "/objects/0/components/0/speed", "a number out of range"},
+    {"number too large in a list", WithComponents(R"({"type": "Gadget", "prices": [1, -1e400]})"),
+     "case.json", "/objects/0/components/0/prices/1", "a number out of range"},
+    {"number too large in a prefab", R"({"objects": [{"prefab": "huge"}]})", "prefabs/huge.json",
+     "/components/0/speed", "a number out of range (used at case.json /objects/0/prefab)"},
+    {"arrays nested past the limit", NestedArrays(101), "case.json", FirstTooDeep(),
+     "nested deeper than 100 levels"},
+    {"arrays nested 100,000 deep", NestedArrays(100'000), "case.json", FirstTooDeep(),
+     "nested deeper than 100 levels"},
     {"unknown key in the scene", R"({"objectz": []})", "case.json", "/objectz",
      "unknown key \"objectz\" in a scene file"},
     {"unknown key in an object", R"({"objects": [{"name": "A", "colour": 1}]})", "case.json",
@@ -328,6 +352,46 @@ TEST_F(SceneLoaderTest, reportsEachProblemWithItsFileAndPlace) {
         const std::string text = loaded.error().ToText();
         EXPECT_THAT(text, HasSubstr(error.file + ": " + error.pointer));
     }
+}
+
+// An assets folder with a build list and the scene files it names.
+class BuildListTest : public SceneLoaderTest {
+  protected:
+    Result<std::unique_ptr<Scene>> LoadFirst(const std::string& buildList) {
+        std::filesystem::create_directories(folder_.Path() / "scenes");
+        folder_.Write("scenes/build.json", buildList);
+        folder_.Write("scenes/start.json", R"({"objects": [{"name": "A"}]})");
+        folder_.Write("outside.json", R"({"objects": [{"name": "A"}]})");
+        return SceneLoader(folder_.Path(), types_).Load(engine_, 0);
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(BuildListTest, namesTheBuildListAndPlaceOfASceneItCannotUse) {
+    const struct {
+        std::string what;
+        std::string buildList;
+        std::string error;
+    } cases[] = {
+        {"missing scene", R"({"scenes": ["gone.json", "start.json"]})",
+         "build.json: /scenes/0: no scene file scenes/gone.json"},
+        {"step out of the folder", R"({"scenes": ["../outside.json"]})",
+         "build.json: /scenes/0: \"../outside.json\" leaves the scenes folder"},
+        {"step out further down", R"({"scenes": ["start.json", "a/../../outside.json"]})",
+         "build.json: /scenes/1: \"a/../../outside.json\" leaves the scenes folder"},
+        {"absolute path", R"({"scenes": ["/etc/hostname"]})",
+         "build.json: /scenes/0: \"/etc/hostname\" leaves the scenes folder"},
+        {"number out of range", R"({"scenes": ["start.json", 1e400]})",
+         "build.json: /scenes/1: a number out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result<std::unique_ptr<Scene>> loaded = LoadFirst(c.buildList);
+        ASSERT_FALSE(loaded);
+        EXPECT_THAT(loaded.error().ToText(), HasSubstr(c.error));
+    }
+    EXPECT_TRUE(LoadFirst(R"({"scenes": ["start.json"]})"));
 }
 
 }  // namespace

@@ -107,6 +107,46 @@ TEST_F(Engines, pausingTellsTheBehaviours) {
     EXPECT_THAT(log, ElementsAre("Old.Pause", "Old.Resume"));
 }
 
+TEST_F(Engines, thePauseLastsUntilItsLastReasonEnds) {
+    engine().SetPaused(PauseReason::background, true);
+    engine().SetPaused(PauseReason::fullScreenAd, true);
+    engine().SetPaused(PauseReason::background, false);
+    EXPECT_TRUE(engine().paused()) << "the ad still holds it";
+    EXPECT_THAT(log, ElementsAre("Old.Pause"));
+    engine().SetPaused(PauseReason::fullScreenAd, false);
+    EXPECT_FALSE(engine().paused());
+    engine().SetPaused(PauseReason::fullScreenAd, false);
+    EXPECT_THAT(log, ElementsAre("Old.Pause", "Old.Resume"));
+}
+
+TEST_F(Engines, gameTimeStandsStillWhilePausedButTheAdOnScreenRunsOn) {
+    AdSimulation& ads = engine().ads().simulation();
+    int delivered = 0;
+    ads.Post(1.0, [&delivered] { ++delivered; });
+    RunSeconds(0.5);
+    const double before = scene().time();
+    ASSERT_TRUE(ads.BeginShow(FullScreenShow{.description = "interstitial",
+                                             .startTime = ads.now(),
+                                             .endTime = ads.now() + 3.0,
+                                             .rewardTime = {},
+                                             .onReward = {},
+                                             .onEnd = {}}));
+    RunSeconds(3.0 - kFrameSeconds);
+    EXPECT_TRUE(engine().paused());
+    EXPECT_EQ(scene().time(), before) << "the frames ran with no game time";
+    EXPECT_EQ(delivered, 1) << "callbacks still arrive";
+    Step();
+    EXPECT_FALSE(engine().paused());
+    EXPECT_NEAR(scene().time(), before + kFrameSeconds, 1e-9) << "the ad's last frame runs";
+
+    engine().SetPaused(true);  // the background
+    RunSeconds(10.0);
+    EXPECT_NEAR(scene().time(), before + kFrameSeconds, 1e-9);
+    engine().SetPaused(false);
+    Step();
+    EXPECT_NEAR(scene().time(), before + 2 * kFrameSeconds, 1e-9);
+}
+
 // A file store, to see what reached the database.
 class EngineStore : public ::testing::Test {
   protected:

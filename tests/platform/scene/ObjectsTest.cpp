@@ -5,6 +5,7 @@
 
 #include "Probe.h"
 #include "platform/scene/Scene.h"
+#include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {
@@ -79,6 +80,21 @@ TEST_P(DestroyDelay, handlesTurnNullWhenTheRemovalIsDue) {
 INSTANTIATE_TEST_SUITE_P(Delays, DestroyDelay,
                          ::testing::Values(DelayCase{0.0, 1}, DelayCase{-1.0, 1}, DelayCase{0.1, 6},
                                            DelayCase{0.5, 30}));
+
+TEST_F(Objects, aBehaviourTellsEachMissingReferenceOnceAndACopyTellsItsOwn) {
+    LogCapture log;
+    Probe& probe = ObjectWith<Probe>("Probe");
+    for (int call = 0; call < 3; ++call) {
+        probe.LogMissingReference("holdPlace", "Probe has no holdPlace");
+        probe.LogMissingReference("target", "Probe has no target");
+    }
+    EXPECT_EQ(log.Count("Probe has no holdPlace"), 1);
+    EXPECT_EQ(log.Count("Probe has no target"), 1);
+    GameObject& copy =
+        scene().Instantiate(probe.gameObject(), glm::vec3(0.0f), glm::quat{1, 0, 0, 0});
+    copy.GetComponent<Probe>()->LogMissingReference("holdPlace", "Probe has no holdPlace");
+    EXPECT_EQ(log.Count("Probe has no holdPlace"), 2);
+}
 
 TEST_F(Objects, destroyInsideAFrameRemovesAtTheEndOfThatFrame) {
     Probe& probe = MakeProbe("Box");

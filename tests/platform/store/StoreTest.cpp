@@ -92,7 +92,7 @@ TEST(Store, listsEntriesInKeyOrderWithTheirKinds) {
 
 TEST(Store, inMemoryStoreHasNoStartupNotice) {
     Store store = Store::OpenInMemory();
-    EXPECT_FALSE(store.TakeStartupNotice());
+    EXPECT_FALSE(store.TakeNotice());
 }
 
 // ---- On disk -----------------------------------------------------------------------------------
@@ -223,7 +223,7 @@ TEST_F(StoreFile, keepsValuesAcrossCloseAndReopen) {
     EXPECT_EQ(reopened.GetInt("currentMoney", 0), 1234);
     EXPECT_EQ(reopened.GetString("Reward_Claim_Datetime", ""), "2024-05-01 10:00:00");
     EXPECT_EQ(reopened.GetInt("negative", 0), -5);
-    EXPECT_FALSE(reopened.TakeStartupNotice());
+    EXPECT_FALSE(reopened.TakeNotice());
 }
 
 TEST_F(StoreFile, keepsTheKindOfTheLatestWriteAcrossReopen) {
@@ -292,6 +292,12 @@ TEST_F(StoreFile, keepsChangesOfAFailedWriteForTheNextWriteBack) {
     store.WriteBack();
     EXPECT_EQ(store.GetInt("currentMoney", 0), 77);
 
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice) << "the player learns that the game cannot be saved";
+    EXPECT_NE(notice->find("cannot be saved"), std::string::npos);
+    store.WriteBack();
+    EXPECT_FALSE(store.TakeNotice()) << "told once";
+
     other.Execute("ROLLBACK");
     EXPECT_EQ(other.CountRows(), 0);
     store.WriteBack();
@@ -309,7 +315,7 @@ TEST_F(StoreFile, leavesASaveThatAnotherCopyHoldsWhereItIs) {
     other.Execute("BEGIN EXCLUSIVE");
 
     Store store = Open();
-    const auto notice = store.TakeStartupNotice();
+    const auto notice = store.TakeNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("Another copy"), std::string::npos);
     other.Execute("ROLLBACK");
@@ -323,10 +329,10 @@ TEST_F(StoreFile, movesAGarbageFileAsideAndStartsFresh) {
 
     Store store = Open();
     EXPECT_TRUE(store.Entries().empty());
-    const auto notice = store.TakeStartupNotice();
+    const auto notice = store.TakeNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("set aside"), std::string::npos);
-    EXPECT_FALSE(store.TakeStartupNotice()) << "the notice is given once";
+    EXPECT_FALSE(store.TakeNotice()) << "the notice is given once";
 
     const std::vector<fs::path> setAside = SetAsideFiles(folder_.Path());
     ASSERT_EQ(setAside.size(), 1u);
@@ -336,7 +342,7 @@ TEST_F(StoreFile, movesAGarbageFileAsideAndStartsFresh) {
     store.Save();
     Store reopened = Open();
     EXPECT_EQ(reopened.GetInt("currentMoney", 0), 150);
-    EXPECT_FALSE(reopened.TakeStartupNotice());
+    EXPECT_FALSE(reopened.TakeNotice());
 }
 
 TEST_F(StoreFile, neverOverwritesAnEarlierBrokenSave) {
@@ -353,6 +359,80 @@ TEST_F(StoreFile, neverOverwritesAnEarlierBrokenSave) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first broken save", "second broken save"}));
 }
 
+TEST_F(StoreFile, playsFromASoundSaveItCannotWriteAndLeavesItUntouched) {
+    {
+        Store store = Open();
+        store.SetInt("currentMoney", 640);
+        store.Save();
+    }
+    const std::string before = ReadBytes(SaveFile());
+
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 640);
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("cannot be written"), std::string::npos) << *notice;
+    EXPECT_EQ(notice->find("set aside"), std::string::npos) << *notice;
+    store.SetInt("currentMoney", 10);
+    store.WriteBack();
+    store.Save();
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 10) << "play goes on in memory";
+
+    EXPECT_EQ(ReadBytes(SaveFile()), before);
+    EXPECT_TRUE(SetAsideFiles(folder_.Path()).empty());
+}
+
+TEST_F(StoreFile, aFolderItCannotWriteWithNoSaveYetMakesNoFileAndSaysSo) {
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("cannot be saved"), std::string::npos) << *notice;
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(StoreFile, keepsABrokenSaveItCannotMoveAsideAndSaysSo) {
+    WriteGarbage("not a database, in a folder the game cannot write");
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("kept as it was"), std::string::npos) << *notice;
+    EXPECT_TRUE(SetAsideFiles(folder_.Path()).empty());
+    EXPECT_EQ(ReadBytes(SaveFile()), "not a database, in a folder the game cannot write");
+}
+
+// A save of a few pages cut to `size` bytes.
+std::string CutSave(const fs::path& folder, std::size_t size) {
+    {
+        Store store = Store::OpenFile(folder);
+        for (int i = 0; i < 200; ++i) {
+            store.SetString("key " + std::to_string(i), std::string(40, 'x'));
+        }
+        store.Save();
+    }
+    std::string bytes = ReadBytes(folder / Store::kFileName);
+    EXPECT_GT(bytes.size(), size);
+    bytes.resize(size);
+    fs::remove(folder / Store::kFileName);
+    return bytes;
+}
+
+TEST_F(StoreFile, movesAsideEveryFileCutShortInsteadOfWritingOverIt) {
+    for (const std::size_t size : {1u, 15u, 100u, 600u, 4097u}) {
+        SCOPED_TRACE(size);
+        TemporaryFolder folder;
+        const std::string cut = CutSave(folder.Path(), size);
+        std::ofstream(folder.Path() / Store::kFileName, std::ios::binary) << cut;
+
+        Store store = Store::OpenFile(folder.Path());
+        const auto notice = store.TakeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("set aside"), std::string::npos);
+        const std::vector<fs::path> setAside = SetAsideFiles(folder.Path());
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(ReadBytes(setAside.front()), cut);
+    }
+}
+
 class StoreFileShape : public StoreFile, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StoreFileShape, movesAsideADatabaseOfTheWrongShape) {
@@ -362,9 +442,12 @@ TEST_P(StoreFileShape, movesAsideADatabaseOfTheWrongShape) {
         ASSERT_EQ(sqlite3_exec(database, GetParam(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(database);
     }
+    const std::string before = ReadBytes(SaveFile());
     Store store = Open();
-    EXPECT_TRUE(store.TakeStartupNotice());
-    EXPECT_EQ(SetAsideFiles(folder_.Path()).size(), 1u);
+    EXPECT_TRUE(store.TakeNotice());
+    const std::vector<fs::path> setAside = SetAsideFiles(folder_.Path());
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(ReadBytes(setAside.front()), before) << "the file set aside is the player's file";
     EXPECT_TRUE(store.Entries().empty());
 }
 
@@ -387,7 +470,7 @@ TEST_F(StoreFile, ignoresOnlyAStoredValueThatDoesNotFitItsKind) {
             "('tooLarge', 'int', 4294967296)");
     }
     Store store = Open();
-    EXPECT_FALSE(store.TakeStartupNotice());
+    EXPECT_FALSE(store.TakeNotice());
     EXPECT_EQ(store.GetInt("kept", 0), 5);
     EXPECT_FALSE(store.HasKey("wordAsInt"));
     EXPECT_FALSE(store.HasKey("numberAsText"));
