@@ -1,6 +1,7 @@
 // WindowedRunner: the windowed main loop. Each pass: SDL events -> the engine's input (pointer
-// in reference pixels, joystick axes from the floating joystick or the keys) -> one engine frame
-// of the real elapsed time -> sounds of the frame -> the scene and the HUD -> swap.
+// in reference pixels, held too while a movement key is; joystick axes from the floating
+// joystick or the keys) -> one engine frame of the real elapsed time -> sounds of the frame ->
+// the scene and the HUD -> swap.
 // Window focus loss and the app's background/foreground events pause and resume the game.
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
 // Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/.
@@ -24,6 +25,7 @@
 #include "render/HudLayout.h"
 #include "render/HudRenderer.h"
 #include "render/KeyboardAxes.h"
+#include "render/KeyboardFinger.h"
 #include "render/MotionTracker.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
@@ -107,6 +109,7 @@ class WindowedLoop {
     HudHitAreas hits_;
     FloatingJoystick joystick_;
     KeyboardAxes keys_;
+    KeyboardFinger keyFinger_;
     FrameStats stats_;
     bool running_ = true;
     bool muted_;
@@ -281,13 +284,16 @@ void WindowedLoop::PointerUp(glm::vec2 windowPoint) {
     if (pointerDown_) {
         pointerDown_ = false;
         engine_.input().SetPointerPosition(layout().ToReference(windowPoint));
-        engine_.input().ReleasePointer();
+        if (!keyFinger_.holding()) {
+            engine_.input().ReleasePointer();
+        }
         joystick_.Release();
     }
 }
 
 void WindowedLoop::ReleaseEverything() {
     keys_.ReleaseAll();
+    keyFinger_.Feed(engine_.input(), false, false);
     finger_.reset();
     hudPress_ = false;
     hits_.Release({-1.0f, -1.0f});
@@ -299,6 +305,7 @@ void WindowedLoop::ReleaseEverything() {
 }
 
 void WindowedLoop::FeedAxes() {
+    keyFinger_.Feed(engine_.input(), keys_.anyHeld(), pointerDown_);
     const glm::vec2 fromKeys = keys_.axes();
     const glm::vec2 axes = fromKeys != glm::vec2(0.0f) ? fromKeys : joystick_.axes();
     engine_.input().SetJoystick(axes.x, axes.y);
