@@ -57,7 +57,11 @@ TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
     nlohmann::json level = ReadJson(levelFile);
     std::string pointer;
     for (std::size_t i = 0; i < level["objects"].size() && pointer.empty(); ++i) {
-        nlohmann::json& components = level["objects"][i]["components"];
+        nlohmann::json& object = level["objects"][i];
+        if (!object.contains("components")) {
+            continue;  // a prefab instance; reading the key would add it
+        }
+        nlohmann::json& components = object["components"];
         for (std::size_t j = 0; j < components.size(); ++j) {
             if (components[j]["type"] == "Camera") {
                 components[j]["fieldOfView"] = "wide";

@@ -46,6 +46,8 @@ void UnlockMachine::Start() {
     }
     price = store.GetInt(PriceKey(), price);
     ShowPrice();
+    // The display starts hidden in the scene, so that a zone bought earlier never shows it.
+    SetShown(unlockUI, true);
 }
 
 std::string UnlockMachine::PriceKey() const {

@@ -81,7 +81,7 @@ TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
     EXPECT_EQ(gameManager->activePorts.size(), 2u);
 
     // Ports: 1 and 2 open, 3 on offer with its stored price and its video pad.
-    EXPECT_EQ(Label("Port 3 Zone/Display/Price"), "321");
+    EXPECT_EQ(Label("Port 3 Offer/Video Pad/Price"), "321");
     EXPECT_TRUE(Shown("Port 3 Offer/Video Pad"));
     EXPECT_FALSE(Shown("Port 4 Zone"));
     EXPECT_EQ(Label("Port 1 Station/Price"), "99");
