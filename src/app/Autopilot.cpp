@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "game/ads/MyAdsManager.h"
 #include "game/cars/CarController.h"
 #include "game/cars/CarManager.h"
 #include "game/cars/UpgradeCar.h"
@@ -35,6 +36,7 @@ namespace {
 // The level-up popup's two controls, by the methods their buttons are bound to.
 constexpr std::string_view kClaimMethod = "OnTapClaimReward";
 constexpr std::string_view kCloseMethod = "OnTapClose";
+constexpr std::string_view kRefillMethod = "RefillFuel";
 // A path is planned again this often even when its goal stays.
 constexpr double kReplanSeconds = 1.0;
 
@@ -205,6 +207,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         nextThink_ = now + kThinkSeconds;
         const Census census(*scene);
         ReportEvents(census, engine);
+        TapRefill(*scene);
         if (AnswerPopup(census)) {
             task_ = Task::popup;
         } else {
@@ -292,6 +295,18 @@ bool Autopilot::AnswerPopup(const Census& census) {
         }
     }
     return true;
+}
+
+// The "Out of fuel!" popup waits for its refill button: the player taps it, as on the level-up
+// popup.
+void Autopilot::TapRefill(Scene& scene) {
+    const MyAdsManager* ads = scene.FindObjectOfType<MyAdsManager>();
+    GameObject* popup = ads ? ads->refillFuelUI.get() : nullptr;
+    if (popup && popup->activeInHierarchy()) {
+        if (Button* refill = BoundButton(*popup, kRefillMethod)) {
+            refill->Click();
+        }
+    }
 }
 
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.

@@ -7,12 +7,13 @@
 //   - pays into the cheapest next step the wallet covers (a video pad costs nothing), stepping
 //     off and on again where a station or pad wants a new entry,
 //   - otherwise takes packages from the stock tables to a parked car,
-// it watches every full-screen ad to its end, and it answers the level-up popup by tapping its
-// buttons (the rewarded claim first, the close control when no video came). It prints a line
+// it watches every full-screen ad to its end, it answers the level-up popup by tapping its
+// buttons (the rewarded claim first, the close control when no video came), and it taps refill
+// on the "Out of fuel!" popup. It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
-// production, cars, unlocks, progression, SaveKeys).
+// production, cars, unlocks, progression, ads, SaveKeys).
 #pragma once
 
 #include <map>
@@ -93,6 +94,7 @@ class Autopilot : public InputDriver {
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
     bool AnswerPopup(const Census& census);
+    void TapRefill(Scene& scene);
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,
