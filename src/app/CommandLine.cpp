@@ -92,7 +92,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "--headless", options.headless,
         "Run without a window, as fast as possible, for the game time given by --seconds");
     auto* seconds = app.add_option("--seconds", options.seconds,
-                                   "How many seconds of game time a headless run lasts")
+                                   "How many seconds of game time a headless run lasts "
+                                   "(with --script and no --seconds: until the script ends)")
                         ->check(CheckPositiveSeconds)
                         ->type_name("SECONDS");
     auto* frameTime = app.add_option("--frame-time", options.frameTime,
@@ -130,7 +131,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                              ->check(CheckFrameCount)
                              ->type_name("N");
     auto* statsOption =
-        app.add_flag("--stats", options.stats, "Show frame times and object counts in the window");
+        app.add_flag("--stats", options.stats,
+                     "Print the frame times and draw calls of the window once a second");
     auto* autoplayOption = app.add_flag("--autoplay", options.autoplay,
                                         "Headless: let the autopilot play, printing what happens");
     auto* scriptOption =
@@ -172,8 +174,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
-    if (options.headless && seconds->count() == 0) {
-        return usageError("--headless needs --seconds");
+    if (options.headless && seconds->count() == 0 && scriptOption->count() == 0) {
+        return usageError("--headless needs --seconds (or a --script, which runs to its end)");
     }
     if (options.headless && options.seconds / options.frameTime > kMostHeadlessFrames) {
         return usageError("--seconds over --frame-time makes too many frames");

@@ -22,7 +22,7 @@ struct Options {
     static constexpr std::uint64_t kDefaultSeed = 1;
 
     bool headless = false;
-    double seconds = 0;                            // game seconds a headless run lasts
+    double seconds = 0;  // game seconds a headless run lasts; 0 with a script: to its end
     double frameTime = kDefaultFrameTime;          // game seconds of one headless frame
     std::optional<std::filesystem::path> saveDir;  // default: the user's data folder
     std::optional<std::filesystem::path> assets;   // default: the source tree's assets

@@ -13,6 +13,7 @@ namespace depot {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Parsed {
     ParsedCommandLine result;
@@ -56,6 +57,25 @@ TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
     EXPECT_EQ(options.seed, 18446744073709551615u);
     EXPECT_EQ(options.now, LocalDateTime::Parse("2024-02-29 23:59:59"));
     EXPECT_EQ(options.dumpState, std::filesystem::path("/tmp/state.json"));
+}
+
+TEST(CommandLine, aScriptRunWithNoTimeGivenLastsUntilTheScriptEnds) {
+    const Parsed parsed = Parse({"--headless", "--script", "play.txt"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->seconds, 0) << "no time limit";
+    EXPECT_EQ(parsed.result.options->script, std::filesystem::path("play.txt"));
+    EXPECT_FALSE(Parse({"--headless", "--autoplay"}).result.options)
+        << "the autopilot never ends by itself";
+}
+
+TEST(CommandLine, helpSaysStatsShowsFrameTimesAndDrawCalls) {
+    const Parsed parsed = Parse({"--help"});
+    const std::size_t at = parsed.out.find("\n  --stats");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = parsed.out.substr(at, parsed.out.find("\n  --", at + 1) - at);
+    EXPECT_THAT(line, HasSubstr("frame times"));
+    EXPECT_THAT(line, HasSubstr("draw calls"));
+    EXPECT_THAT(line, Not(HasSubstr("object counts")));
 }
 
 TEST(CommandLine, leavesDefaultsForAWindowedRun) {

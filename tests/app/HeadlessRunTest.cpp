@@ -1,6 +1,6 @@
 // End-to-end tests of the headless program on the real scene files: a run writes its save and
-// a state dump; a scene file with one broken field stops the program before it runs, naming
-// the file and the place.
+// a state dump; a script run with no time given ends with the script; a scene file with one
+// broken field stops the program before it runs, naming the file and the place.
 #include "app/HeadlessRunner.h"
 
 #include <fstream>
@@ -83,6 +83,19 @@ TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
                 HasSubstr("level1.json: " + pointer + ": expected a number, got \"wide\""));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "state.json"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save" / "save.db"));
+}
+
+TEST(HeadlessRun, aScriptRunWithNoTimeGivenEndsWithTheScript) {
+    ScratchFolder folder;
+    const std::filesystem::path script = folder.Path() / "play.txt";
+    std::ofstream(script) << "wait 1\njoystick 1 0\nwait 0.5\n";
+    Options options = HeadlessOptions(folder);
+    options.seconds = 0;
+    options.script = script;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("Ran 1.500 s of game time in 90 frames"));
 }
 
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
