@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Outline.h"
+#include "render/Figure.h"
 #include "render/MotionTracker.h"
 #include "render/PrimitiveMesh.h"
 
@@ -22,6 +23,31 @@ std::uint64_t IdOf(const GameObject& object) {
 
 glm::vec3 Origin(const glm::mat4& matrix) {
     return glm::vec3(matrix[3]);
+}
+
+constexpr std::string_view kHoldPlaceName = "Hold Place";
+
+// A carried stack sways a little: the offset, in world metres, of an object in one.
+glm::vec3 SwayOf(const GameObject& object,
+                 const std::unordered_map<const GameObject*, bool>& moving,
+                 const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    for (const GameObject* up = &object; up->transform.parent(); up = up->transform.parent()) {
+        const GameObject* holder = up->transform.parent();
+        if (holder->name != kHoldPlaceName) {
+            continue;
+        }
+        const auto& stack = holder->transform.children();
+        const auto level = std::find(stack.begin(), stack.end(), up) - stack.begin();
+        const auto movingUp = moving.find(up);
+        const bool walking = movingUp != moving.end() && movingUp->second;
+        const auto holderMatrix = toWorld.find(holder);
+        if (holderMatrix == toWorld.end()) {
+            return glm::vec3{0.0f};
+        }
+        const glm::vec3 sideways = glm::normalize(glm::vec3(holderMatrix->second[0]));
+        return sideways * Figure::StackSway(static_cast<int>(level), now, walking);
+    }
+    return glm::vec3{0.0f};
 }
 
 // How far a mesh reaches sideways from its centre, in world metres.
@@ -80,12 +106,16 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 mover = up;
             }
         }
+        const glm::mat4 objectToWorld =
+            glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        const MeshRenderer* body = nullptr;
         for (const auto& component : object->components()) {
             const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
             if (!mesh || !mesh->enabled) {
                 continue;
             }
-            const glm::mat4 model = ModelOf(found->second, *mesh);
+            body = body ? body : mesh;
+            const glm::mat4 model = ModelOf(objectToWorld, *mesh);
             const std::size_t slot = Slot(mesh->primitive);
             auto& list = mesh->color.w >= kOpaqueAlpha ? opaque_[slot] : transparent_[slot];
             list.push_back({model, mesh->color});
@@ -105,6 +135,12 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                     shadowOrder.push_back(mover);
                 }
                 entry->second = std::max(entry->second, reach);
+            }
+        }
+        if (body && Figure::IsFigure(*object)) {
+            const FigurePose pose = Figure::PoseOf(*object, moving[object.get()]);
+            for (const FigurePart& part : Figure::Parts(objectToWorld, body->color, pose, now)) {
+                opaque_[Slot(part.primitive)].push_back({part.model, part.color});
             }
         }
     }
