@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -61,6 +63,30 @@ std::string CheckFrameCount(const std::string& text) {
     return "expected a whole number of frames from 1 to 2147483647";
 }
 
+// "WIDTHxHEIGHT" in window points, each from 1 to 16384, or nothing.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    const char* end = text.data() + text.size();
+    const auto [widthEnd, widthProblem] = std::from_chars(text.data(), text.data() + cross, width);
+    const auto [heightEnd, heightProblem] = std::from_chars(text.data() + cross + 1, end, height);
+    if (widthProblem != std::errc() || heightProblem != std::errc() ||
+        widthEnd != text.data() + cross || heightEnd != end || width < 1 || height < 1 ||
+        width > kLargest || height > kLargest) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+std::string CheckWindowSize(const std::string& text) {
+    return ParseWindowSize(text) ? "" : "expected WIDTHxHEIGHT in window points, as 540x960";
+}
+
 std::string CheckFillRate(const std::string& text) {
     const std::optional<double> rate = ParseNumber(text);
     return rate && *rate >= 0 && *rate <= 1 ? "" : "expected a share from 0 to 1";
@@ -83,6 +109,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string seed;
     std::string script;
     std::string adOutcome;
+    std::string windowSize;
 
     CLI::App app{
         "Parcel Depot: run a parcel depot. Without --headless the game opens its window and "
@@ -133,6 +160,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* statsOption =
         app.add_flag("--stats", options.stats,
                      "Print the frame times and draw calls of the window once a second");
+    auto* windowSizeOption =
+        app.add_option("--window-size", windowSize,
+                       "Size of the window in points, as WIDTHxHEIGHT (default 540x960)")
+            ->check(CheckWindowSize)
+            ->type_name("WxH");
     auto* autoplayOption = app.add_flag("--autoplay", options.autoplay,
                                         "Headless: let the autopilot play, printing what happens");
     auto* scriptOption =
@@ -158,7 +190,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     frameTime->needs(headless);
     nowOption->needs(headless);
     dumpOption->needs(headless);
-    for (CLI::Option* windowOnly : {screenshotOption, framesOption, statsOption}) {
+    for (CLI::Option* windowOnly :
+         {screenshotOption, framesOption, statsOption, windowSizeOption}) {
         windowOnly->excludes(headless);
     }
 
@@ -200,6 +233,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (scriptOption->count() > 0) {
         options.script = script;
+    }
+    if (windowSizeOption->count() > 0) {
+        std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(windowSize);
     }
     if (adOutcomeOption->count() > 0) {
         options.adOutcome = ParseShowOutcome(adOutcome);

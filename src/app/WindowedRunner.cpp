@@ -362,7 +362,7 @@ int WindowedLoop::Draw() {
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    std::unique_ptr<Window> window = Window::Open("Parcel Depot");
+    std::unique_ptr<Window> window = Window::Open("Parcel Depot", options.width, options.height);
     if (!window) {
         return 1;
     }

@@ -78,6 +78,16 @@ TEST(CommandLine, helpSaysStatsShowsFrameTimesAndDrawCalls) {
     EXPECT_THAT(line, Not(HasSubstr("object counts")));
 }
 
+TEST(CommandLine, readsTheWindowSize) {
+    const Parsed parsed = Parse({"--window-size", "1080x1920"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->windowWidth, 1080);
+    EXPECT_EQ(parsed.result.options->windowHeight, 1920);
+    for (const char* bad : {"1080", "1080x", "x1920", "0x100", "-5x100", "100x100x3", "20000x10"}) {
+        EXPECT_FALSE(Parse({"--window-size", bad}).result.options) << bad;
+    }
+}
+
 TEST(CommandLine, leavesDefaultsForAWindowedRun) {
     const Parsed parsed = Parse({"--screenshot", "shot.png", "--frames", "3", "--stats"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
