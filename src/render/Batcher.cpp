@@ -67,6 +67,12 @@ glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& m
     return glm::scale(glm::translate(objectToWorld, mesh.offset), scale);
 }
 
+bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
+    const float height = glm::length(glm::vec3(model[1])) * PrimitiveMesh::NativeSize(primitive).y;
+    return primitive != Primitive::Plane && height >= kMinCasterHeight &&
+           HorizontalReach(model) <= kMaxShadowRadius;
+}
+
 void Batcher::Clear() {
     for (Lists* lists : {&opaque_, &transparent_, &outlines_}) {
         for (auto& list : *lists) {
@@ -89,8 +95,18 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
     }
     motion.ForgetUnseen(now);
+    std::unordered_map<const GameObject*, bool> casts;
+    for (const auto& [object, matrix] : toWorld) {
+        for (const auto& component : object->components()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+            if (mesh && mesh->enabled && CastsShadow(mesh->primitive, ModelOf(matrix, *mesh))) {
+                casts[object] = true;
+            }
+        }
+    }
 
-    // One shadow per topmost moving object, as wide as the meshes it carries.
+    // One shadow per topmost moving object, as wide as the meshes it carries; one per topmost
+    // standing caster, as wide as it and the meshes above it.
     std::unordered_map<const GameObject*, float> shadowReach;
     std::vector<const GameObject*> shadowOrder;
     for (const auto& object : scene.objects()) {
@@ -101,11 +117,16 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         const auto* outline = object->GetComponent<Outline>();
         const bool outlined = outline && outline->enabled && outline->width > 0.0f;
         const GameObject* mover = nullptr;
+        const GameObject* caster = nullptr;
         for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
             if (moving[up]) {
                 mover = up;
             }
+            if (casts[up]) {
+                caster = up;
+            }
         }
+        const GameObject* owner = mover ? mover : caster;
         const glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
         const MeshRenderer* body = nullptr;
@@ -125,14 +146,14 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 outlines_[slot].push_back(
                     {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
             }
-            if (mover && mesh->primitive != Primitive::Plane) {
-                const glm::vec3 from = Origin(toWorld[mover]);
+            if (owner && mesh->primitive != Primitive::Plane) {
+                const glm::vec3 from = Origin(toWorld[owner]);
                 const glm::vec3 to = Origin(model);
                 const float reach =
                     glm::length(glm::vec2(to.x - from.x, to.z - from.z)) + HorizontalReach(model);
-                auto [entry, isNew] = shadowReach.try_emplace(mover, reach);
+                auto [entry, isNew] = shadowReach.try_emplace(owner, reach);
                 if (isNew) {
-                    shadowOrder.push_back(mover);
+                    shadowOrder.push_back(owner);
                 }
                 entry->second = std::max(entry->second, reach);
             }
@@ -144,10 +165,10 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
             }
         }
     }
-    for (const GameObject* mover : shadowOrder) {
-        const glm::vec3 at = Origin(toWorld[mover]);
+    for (const GameObject* owner : shadowOrder) {
+        const glm::vec3 at = Origin(toWorld[owner]);
         shadows_.push_back({{at.x, kShadowHeight, at.z},
-                            std::clamp(shadowReach[mover], kMinShadowRadius, kMaxShadowRadius)});
+                            std::clamp(shadowReach[owner], kMinShadowRadius, kMaxShadowRadius)});
     }
 }
 
