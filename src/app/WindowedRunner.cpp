@@ -27,6 +27,7 @@
 #include "render/KeyboardAxes.h"
 #include "render/KeyboardFinger.h"
 #include "render/MotionTracker.h"
+#include "render/ParticleBursts.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/SoundBank.h"
@@ -106,6 +107,7 @@ class WindowedLoop {
     SoundCues cues_;
     Batcher batcher_;
     MotionTracker motion_;
+    ParticleBursts bursts_;
     HudHitAreas hits_;
     FloatingJoystick joystick_;
     KeyboardAxes keys_;
@@ -341,6 +343,8 @@ int WindowedLoop::Draw() {
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     if (scene && camera && pixels.x > 0 && pixels.y > 0) {
         batcher_.Collect(*scene, motion_, scene->time());
+        bursts_.Poll(*scene, scene->time());
+        bursts_.AddTo(batcher_, scene->time());
         const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
         drawCalls += renderer_.Draw(batcher_, camera->View(), camera->Projection(aspect), pixels);
     } else {

@@ -73,6 +73,11 @@ bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
            HorizontalReach(model) <= kMaxShadowRadius;
 }
 
+void Batcher::Add(Primitive primitive, const Instance& instance) {
+    auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
+    lists[Slot(primitive)].push_back(instance);
+}
+
 void Batcher::Clear() {
     for (Lists* lists : {&opaque_, &transparent_, &outlines_}) {
         for (auto& list : *lists) {

@@ -44,6 +44,8 @@ class Batcher {
     // `now` is the scene time, for the motion of things.
     void Collect(const Scene& scene, MotionTracker& motion, double now);
     void Clear();
+    // One more instance after Collect (a particle): opaque or see-through by its colour.
+    void Add(Primitive primitive, const Instance& instance);
 
     // The world matrix of a mesh on an object whose local-to-world matrix is `objectToWorld`.
     static glm::mat4 ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh);

@@ -2,6 +2,7 @@
 #include "game/unlocks/PayZone.h"
 
 #include "game/production/PackageKinds.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -33,6 +34,7 @@ Routine PayZone::PayToUnlock() {
                            player.get(), unlockMoneyTemplate.get(),
                            BillTarget(), nullptr};
         if (PayOneStep(Rule(), site, engine().store()) && price <= 0) {
+            PlayBoughtFeedback(gameObject());
             OnPricePaid();
         }
     }

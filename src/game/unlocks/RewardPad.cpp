@@ -4,6 +4,7 @@
 
 #include "game/ads/MyAdsManager.h"
 #include "game/production/PackageKinds.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -52,6 +53,7 @@ void RewardPad::StartRewardAd() {
     ads->ResetAdInterval();
     ads->PlayRV([self = Ref<RewardPad>(this)] {
         if (RewardPad* pad = self.get()) {
+            PlayBoughtFeedback(pad->gameObject());
             pad->OnVideoGranted();
         }
     });

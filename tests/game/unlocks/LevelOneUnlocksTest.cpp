@@ -1,5 +1,6 @@
 // The unlock chain of the shipped level-1 scene: a new player buys port 1 with the first-start
-// money and its first car arrives; a restart brings every zone back from the store.
+// money, with a burst and a sound, and its first car arrives; a restart brings every zone back
+// from the store.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include "game/cars/CarsFactoryManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/ParticleEffect.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {
@@ -27,6 +30,9 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
     ASSERT_TRUE(WalkTo({-5.5f, 0.0f, 7.0f}));
     ASSERT_TRUE(WalkTo({-10.0f, 0.0f, 10.8f}));
     ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 5.0));
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<ParticleEffect>()->playCount(), 1)
+        << "the purchase bursts once";
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<AudioSource>()->playCount(), 1);
     EXPECT_EQ(store().GetInt(keys::kCurrentMoney, 0), 100);
     EXPECT_EQ(store().GetString(keys::kTutorial, ""), "Completed");
     EXPECT_FALSE(Shown("Tutorial/Pointer"));
@@ -41,6 +47,8 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
     // port 1 revealed are offered again with their prices.
     ASSERT_NO_FATAL_FAILURE(Open());
     Frame();
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<ParticleEffect>()->playCount(), 0)
+        << "a restored zone opens quietly";
     EXPECT_TRUE(Shown("Port 1 Station"));
     EXPECT_FALSE(Shown("Port 1 Zone/Display"));
     EXPECT_EQ(Label("Port 2 Zone/Display/Price"), "120");
