@@ -8,6 +8,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "render/Figure.h"
 #include "render/MotionTracker.h"
@@ -65,6 +66,16 @@ glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& m
         scale.y = 1.0f;  // a plane has no thickness; a zero scale would spoil its normal
     }
     return glm::scale(glm::translate(objectToWorld, mesh.offset), scale);
+}
+
+glm::mat4 Batcher::FloorFillModel(const glm::mat4& objectToWorld, float fill) {
+    const float share = std::clamp(fill, 0.0f, 1.0f);
+    const glm::mat4 nearEdge = glm::translate(objectToWorld, {0.0f, 0.0f, -0.5f + 0.5f * share});
+    return glm::scale(nearEdge, {1.0f, 1.0f, share});
+}
+
+bool Batcher::IsFloorFill(std::string_view picture) {
+    return picture.find("floor") != std::string_view::npos;
 }
 
 bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
@@ -134,6 +145,11 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         const GameObject* owner = mover ? mover : caster;
         const glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        if (const auto* image = object->GetComponent<Image>();
+            image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
+            transparent_[Slot(Primitive::Plane)].push_back(
+                {FloorFillModel(found->second, image->fillAmount), image->color});
+        }
         const MeshRenderer* body = nullptr;
         for (const auto& component : object->components()) {
             const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());

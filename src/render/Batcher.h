@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -49,6 +50,11 @@ class Batcher {
 
     // The world matrix of a mesh on an object whose local-to-world matrix is `objectToWorld`.
     static glm::mat4 ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh);
+    // The floor fill of a pay zone: a flat square of the object's scale (x by z) at the object,
+    // filled from its near edge (local -z) by `fill` (0..1); null-sized when empty.
+    static glm::mat4 FloorFillModel(const glm::mat4& objectToWorld, float fill);
+    // Whether a world Image is drawn as a floor fill by the batcher (and not by the HUD).
+    static bool IsFloorFill(std::string_view picture);
     // Whether a standing mesh of world matrix `model` casts its own soft shadow: things with
     // some height and no wider than a shadow can be; not planes, floors, roads or long walls.
     static bool CastsShadow(Primitive primitive, const glm::mat4& model);

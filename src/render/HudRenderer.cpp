@@ -22,6 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "render/Batcher.h"
 #include "render/FloatingJoystick.h"
 #include "render/PointerArrow.h"
 #include "render/Window.h"
@@ -321,6 +322,9 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
                 camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
             if (point.z <= camera->nearPlane) {
                 continue;
+            }
+            if (image && Batcher::IsFloorFill(image->picture)) {
+                continue;  // drawn on the floor by the batcher
             }
             if (image && image->enabled && Names(image->picture, {"arrow", "pointer"})) {
                 DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),

@@ -128,6 +128,20 @@ TEST_F(BatcherScene, givesOneShadowToAFigureMovingOrNotAndOneToEachStandingThing
     EXPECT_NEAR(moving.radius, 0.4f, 1e-4f) << "as wide as the body";
 }
 
+TEST(Batcher, aPayZoneFloorFillGrowsFromItsNearEdgeWithThePaidShare) {
+    const glm::mat4 pad = glm::scale(glm::translate(glm::mat4(1.0f), {4, 0.03f, 10}), {2, 1, 2});
+    auto corner = [&](float fill, float localZ) {
+        return glm::vec3(Batcher::FloorFillModel(pad, fill) * glm::vec4(0.5f, 0.0f, localZ, 1.0f));
+    };
+    EXPECT_NEAR(corner(0.25f, -0.5f).z, 9.0f, 1e-5f) << "it starts at the near edge";
+    EXPECT_NEAR(corner(0.25f, 0.5f).z, 9.5f, 1e-5f) << "and reaches a quarter of the way";
+    EXPECT_NEAR(corner(1.0f, 0.5f).z, 11.0f, 1e-5f) << "paid in full, it covers the pad";
+    EXPECT_NEAR(corner(1.0f, 0.5f).x, 5.0f, 1e-5f);
+    EXPECT_NEAR(corner(3.0f, 0.5f).z, 11.0f, 1e-5f) << "never beyond the pad";
+    EXPECT_TRUE(Batcher::IsFloorFill("floor fill"));
+    EXPECT_FALSE(Batcher::IsFloorFill("ring"));
+}
+
 TEST(Batcher, onlyThingsWithHeightAndNotTooWideCastShadows) {
     struct Case {
         Primitive primitive;

@@ -33,6 +33,8 @@ void UnlockMachine::describe(Fields& f) {
     f.scene("newSeperatorAvailable", newSeperatorAvailable);
     f.scene("player", player);
     f.scene("unlockMoneyTemplate", unlockMoneyTemplate);
+    f.scene("unlockFill", unlockFill);
+    f.state("_fullPrice", _fullPrice);
 }
 
 // An opened zone re-opens at once and leaves its price label alone; a locked one shows what is

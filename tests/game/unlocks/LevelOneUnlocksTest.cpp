@@ -10,6 +10,7 @@
 #include "game/progression/TasksManager.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/ParticleEffect.h"
+#include "platform/ui/Image.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {
@@ -29,6 +30,9 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
 
     ASSERT_TRUE(WalkTo({-5.5f, 0.0f, 7.0f}));
     ASSERT_TRUE(WalkTo({-10.0f, 0.0f, 10.8f}));
+    const Image* fill = Find("Port 1 Zone/Display/Fill").GetComponent<Image>();
+    ASSERT_TRUE(WaitFor([&] { return fill->fillAmount > 0.3f; }, 5.0));
+    EXPECT_LT(fill->fillAmount, 1.0f) << "the floor fill grows step by step";
     ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 5.0));
     EXPECT_EQ(Find("Port 1 Zone").GetComponent<ParticleEffect>()->playCount(), 1)
         << "the purchase bursts once";
@@ -90,6 +94,9 @@ TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
 
     // Ports: 1 and 2 open, 3 on offer with its stored price and its video pad.
     EXPECT_EQ(Label("Port 3 Offer/Video Pad/Price"), "321");
+    EXPECT_NEAR(Find("Port 3 Offer/Video Pad/Zone Fill").GetComponent<Image>()->fillAmount,
+                79.0f / 400.0f, 1e-5f)
+        << "the floor fill shows the share paid before the restart";
     EXPECT_TRUE(Shown("Port 3 Offer/Video Pad"));
     EXPECT_FALSE(Shown("Port 4 Zone"));
     EXPECT_EQ(Label("Port 1 Station/Price"), "99");
