@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "render/Figure.h"
+#include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
 #include "render/PrimitiveMesh.h"
 
@@ -178,6 +179,21 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 }
                 entry->second = std::max(entry->second, reach);
             }
+        }
+        if (body && MachineMotion::IsBelt(object->name)) {
+            for (const Instance& slat : MachineMotion::BeltSlats(
+                     objectToWorld * glm::translate(glm::mat4(1.0f), body->offset), body->size,
+                     now)) {
+                opaque_[Slot(Primitive::Box)].push_back(slat);
+            }
+        }
+        if (const GameObject* car = object->transform.parent();
+            body && car && MachineMotion::IsWheel(object->name)) {
+            const glm::vec3 forward = glm::normalize(glm::vec3(toWorld[car][2]));
+            const float turn =
+                MachineMotion::WheelTurn(Origin(objectToWorld), forward, body->size.x);
+            opaque_[Slot(Primitive::Box)].push_back(
+                MachineMotion::WheelHub(objectToWorld, body->size, turn));
         }
         if (body && Figure::IsFigure(*object)) {
             const FigurePose pose = Figure::PoseOf(*object, moving[object.get()]);
