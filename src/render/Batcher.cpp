@@ -28,6 +28,7 @@ glm::vec3 Origin(const glm::mat4& matrix) {
 }
 
 constexpr std::string_view kHoldPlaceName = "Hold Place";
+constexpr std::string_view kPackageWord = "Package";  // in the tags of every package
 
 // A carried stack sways a little: the offset, in world metres, of an object in one.
 glm::vec3 SwayOf(const GameObject& object,
@@ -144,8 +145,20 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
             }
         }
         const GameObject* owner = mover ? mover : caster;
-        const glm::mat4 objectToWorld =
+        glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        // A package that has just landed bounces, and whatever sits on it with it.
+        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
+            if (up->tag.find(kPackageWord) != std::string::npos) {
+                const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
+                if (squash != glm::vec3(1.0f)) {
+                    const glm::mat4& package = toWorld[up];
+                    objectToWorld = package * glm::scale(glm::mat4(1.0f), squash) *
+                                    glm::inverse(package) * objectToWorld;
+                }
+                break;
+            }
+        }
         if (const auto* image = object->GetComponent<Image>();
             image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
             transparent_[Slot(Primitive::Plane)].push_back(

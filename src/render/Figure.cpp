@@ -82,6 +82,16 @@ std::vector<FigurePart> Figure::Parts(const glm::mat4& toWorld, glm::vec4 bodyCo
     };
 }
 
+glm::vec3 Figure::LandingSquash(double secondsStill) {
+    if (!(secondsStill >= 0.0 && secondsStill < kBounceSeconds)) {
+        return glm::vec3{1.0f};
+    }
+    const float squash =
+        kBounceSquash *
+        static_cast<float>(std::sin(std::numbers::pi * secondsStill / kBounceSeconds));
+    return {1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash};
+}
+
 float Figure::StackSway(int level, double time, bool moving) {
     if (!moving || level <= 0) {
         return 0.0f;

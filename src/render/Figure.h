@@ -53,6 +53,8 @@ class Figure {
     static constexpr float kLegShade = 0.45f;       // legs are the body colour this much darker
     static constexpr float kSwayPerLevel = 0.012f;  // metres a stack leans per package up
     static constexpr double kSwayPeriod = 0.9;      // seconds
+    static constexpr double kBounceSeconds = 0.3;   // of a landing package's bounce
+    static constexpr float kBounceSquash = 0.22f;   // of its height at the deepest
 
     // Whether an object is drawn as a figure: the courier and the workers, by tag.
     static bool IsFigure(const GameObject& object);
@@ -64,6 +66,9 @@ class Figure {
     // its body.
     static std::vector<FigurePart> Parts(const glm::mat4& toWorld, glm::vec4 bodyColor,
                                          FigurePose pose, double time);
+    // The squash and stretch of a package that landed `secondsStill` ago: a short bounce, then
+    // its own shape (a scale of 1).
+    static glm::vec3 LandingSquash(double secondsStill);
     // The sideways lean of the package `level` places up a carried stack (0 is the lowest), in
     // metres along the carrier's sideways axis.
     static float StackSway(int level, double time, bool moving);

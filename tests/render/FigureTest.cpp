@@ -1,12 +1,17 @@
 // The courier's and the workers' limbs: still while standing, swinging in opposition while
 // walking, arms reaching forward while carrying; the pose read from the game's Animator poses;
-// a carried stack that sways more the higher a package sits, and only on the move.
+// a carried stack that sways more the higher a package sits, and only on the move; a package
+// that bounces as it lands.
 #include "render/Figure.h"
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
 #include "platform/scene/Animator.h"
+#include "render/MotionTracker.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -69,6 +74,26 @@ TEST(Figure, aCarriedStackSwaysOnlyOnTheMoveAndMoreHigherUp) {
     EXPECT_EQ(Figure::StackSway(0, t, true), 0.0f) << "the lowest package sits in the hands";
     EXPECT_GT(std::abs(Figure::StackSway(6, t, true)), std::abs(Figure::StackSway(2, t, true)));
     EXPECT_LT(std::abs(Figure::StackSway(10, t, true)), 0.2f) << "a little, not a fall";
+}
+
+TEST(Figure, aLandingPackageSquashesBrieflyThenKeepsItsShape) {
+    EXPECT_EQ(Figure::LandingSquash(0.0), glm::vec3(1.0f));
+    const glm::vec3 deepest = Figure::LandingSquash(0.5 * Figure::kBounceSeconds);
+    EXPECT_NEAR(deepest.y, 1.0f - Figure::kBounceSquash, 1e-5f);
+    EXPECT_GT(deepest.x, 1.0f) << "it spreads as it squashes";
+    EXPECT_EQ(Figure::LandingSquash(Figure::kBounceSeconds + 0.01), glm::vec3(1.0f));
+    EXPECT_EQ(Figure::LandingSquash(std::numeric_limits<double>::infinity()), glm::vec3(1.0f))
+        << "a package that never moved";
+}
+
+TEST(MotionTracker, tellsHowLongAnObjectHasStoodStill) {
+    MotionTracker motion;
+    motion.Track(3, {0, 0, 0}, 0.0);
+    EXPECT_TRUE(std::isinf(motion.SecondsStill(3, 0.5))) << "it never moved";
+    motion.Track(3, {1, 0, 0}, 1.0);
+    motion.Track(3, {1, 0, 0}, 1.25);
+    EXPECT_NEAR(motion.SecondsStill(3, 1.25), 0.25, 1e-9);
+    EXPECT_TRUE(std::isinf(motion.SecondsStill(99, 1.0)));
 }
 
 class FigureScene : public testing::SceneFixture {};
