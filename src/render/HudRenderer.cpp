@@ -345,7 +345,15 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
             DrawSlider(list, *slider, rect);
         }
         if (text && text->enabled) {
-            DrawLabel(list, text->text, rect.centre(), text->fontSize * scale, text->color * tint,
+            const float points = text->fontSize * scale;
+            glm::vec2 centre = rect.centre();
+            if (isWorld) {
+                const ImVec2 extent =
+                    font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text->text.c_str());
+                centre = HudLayout::KeepLabelInside(centre, {extent.x, extent.y},
+                                                    layout.ToWindow(layout.canvas()).size);
+            }
+            DrawLabel(list, text->text, centre, points, text->color * tint,
                       isWorld ? 0.0f : rect.size.x);
         }
         if (button && button->enabled) {
