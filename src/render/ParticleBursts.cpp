@@ -23,7 +23,9 @@ void ParticleBursts::Poll(const Scene& scene, double now) {
                                  effect->slotId().generation;
         const auto previous = counts_.find(id);
         const int before = previous == counts_.end() ? 0 : previous->second;
-        if (effect->playCount() > before && effect->gameObject().activeInHierarchy()) {
+        // An object may hide itself as it plays (a station after its last step): it bursts all
+        // the same, where it stood.
+        if (effect->playCount() > before) {
             const glm::vec3 at = effect->gameObject().transform.position();
             bursts_.push_back({at + glm::vec3{0.0f, kHeightAbove, 0.0f}, effect->color, now});
         }
