@@ -1,6 +1,7 @@
 // Where level 1's HUD draws things, through the same layout the window uses: the floating money
 // text over the courier where he was paid, with its amount from the start, rising and fading;
-// the level-up popup's controls clear of the banner and the MREC at every window shape.
+// the level-up popup's controls clear of the banner and the MREC at every window shape; a fully
+// opened depot drawn in few batches.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "platform/scene/Camera.h"
 #include "platform/ui/Button.h"
 #include "render/AdOverlay.h"
+#include "render/Batcher.h"
 #include "render/HudLayout.h"
+#include "render/MotionTracker.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {
@@ -88,6 +91,26 @@ TEST_F(LevelOneHud, levelUpPopupControlsStayClearOfTheBannerAndMrecAtEveryWindow
                 << where << " leaves the screen";
         }
     }
+}
+
+// Hundreds of meshes, a few batches: the world's draw calls do not grow with the depot, and the
+// HUD adds its own handful.
+TEST_F(LevelOneHud, aFullyOpenedDepotIsDrawnInFewBatches) {
+    store().SetString(keys::kUserStatus, keys::kOld);
+    store().SetString(keys::kTutorial, keys::kCompleted);
+    store().SetInt(keys::kUnlockedPort, 5);
+    for (const char* machine : {"Egg Machine", "Apple Machine", "Gold Machine", "Meat Machine"}) {
+        store().SetString(machine, keys::kUnlocked);
+    }
+    Open();
+    Run(30.0);
+    Batcher batcher;
+    MotionTracker motion;
+    batcher.Collect(*scene_, motion, scene_->time());
+    Run(0.5);
+    batcher.Collect(*scene_, motion, scene_->time());
+    EXPECT_GT(batcher.instanceCount(), 300u);
+    EXPECT_LE(batcher.batchCount(), 30) << "well within 50 draw calls a frame with the HUD";
 }
 
 }  // namespace
