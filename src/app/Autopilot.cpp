@@ -49,6 +49,7 @@ constexpr std::string_view kClaimMethod = "OnTapClaimReward";
 constexpr std::string_view kCloseMethod = "OnTapClose";
 // The task panel's close control.
 constexpr std::string_view kCloseTasksMethod = "CloseTaskUI";
+constexpr std::string_view kRefillMethod = "RefillFuel";
 // A path is planned again this often even when its goal stays.
 constexpr double kReplanSeconds = 1.0;
 
@@ -247,6 +248,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         nextThink_ = now + kThinkSeconds;
         const Census census(*scene);
         ReportEvents(census, engine);
+        TapRefill(*scene);
         if (AnswerPopup(census) || ClaimTask(*scene) || ClaimDailyReward()) {
             task_ = Task::popup;
         } else {
@@ -454,6 +456,18 @@ bool Autopilot::ClaimDailyReward() {
         return true;
     }
     return false;
+}
+
+// The "Out of fuel!" popup waits for its refill button: the player taps it, as on the level-up
+// popup.
+void Autopilot::TapRefill(Scene& scene) {
+    const MyAdsManager* ads = scene.FindObjectOfType<MyAdsManager>();
+    GameObject* popup = ads ? ads->refillFuelUI.get() : nullptr;
+    if (popup && popup->activeInHierarchy()) {
+        if (Button* refill = BoundButton(*popup, kRefillMethod)) {
+            refill->Click();
+        }
+    }
 }
 
 // Chooses what to do, or keeps doing what is still worth it, and plans the way there.

@@ -9,17 +9,18 @@
 //     the panel, taps the cheapest step it can pay and, every few minutes, a video step,
 //   - hires workers at the workers' station the same way,
 //   - otherwise takes packages from the stock tables to a parked car,
-// it watches every full-screen ad to its end, and it answers the level-up popup by tapping its
-// buttons (the rewarded claim first, the close control when no video came). When the task badge
-// shows it opens the task panel and claims what is claimable; when a daily reward waits it opens
-// that panel and claims it; each claim gets a line of its own. It prints a line
+// it watches every full-screen ad to its end, it answers the level-up popup by tapping its
+// buttons (the rewarded claim first, the close control when no video came), and it taps refill
+// on the "Out of fuel!" popup. When the task badge shows it opens the task panel and claims what
+// is claimable; when a daily reward waits it opens that panel and claims it; each claim gets a
+// line of its own. It prints a line
 // with the run's game time for every zone, pad, port and station step that opens, every level up
 // and every car that is sent away. It works on any level: the places come from the scene.
 // Boosts: it taps each boost offer the HUD shows, rides the hover board from its floor area,
 // walks into the gift room while its door is open and picks up the room's bonus packages during
 // the bonus, and prints a line for every drone, ride, double-experience grant and bonus.
 // Depends on: InputDriver, scene, NavigationSystem, ads simulation, ui/Button, game (player,
-// production, cars, unlocks, upgrades, progression, SaveKeys).
+// production, cars, unlocks, upgrades, progression, ads, SaveKeys).
 #pragma once
 
 #include <map>
@@ -121,6 +122,7 @@ class Autopilot : public InputDriver {
     // A tap on the task panel or the daily-reward panel; true while it deals with one.
     bool ClaimTask(Scene& scene);
     bool ClaimDailyReward();
+    void TapRefill(Scene& scene);
     void Think(Scene& scene, const Census& census);
     std::vector<Place> Survey(const Census& census) const;
     std::optional<Place> Choose(const std::vector<Place>& places, glm::vec3 from, int carried,

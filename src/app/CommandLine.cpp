@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -61,6 +63,30 @@ std::string CheckFrameCount(const std::string& text) {
     return "expected a whole number of frames from 1 to 2147483647";
 }
 
+// "WIDTHxHEIGHT" in window points, each from 1 to 16384, or nothing.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    const char* end = text.data() + text.size();
+    const auto [widthEnd, widthProblem] = std::from_chars(text.data(), text.data() + cross, width);
+    const auto [heightEnd, heightProblem] = std::from_chars(text.data() + cross + 1, end, height);
+    if (widthProblem != std::errc() || heightProblem != std::errc() ||
+        widthEnd != text.data() + cross || heightEnd != end || width < 1 || height < 1 ||
+        width > kLargest || height > kLargest) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+std::string CheckWindowSize(const std::string& text) {
+    return ParseWindowSize(text) ? "" : "expected WIDTHxHEIGHT in window points, as 540x960";
+}
+
 std::string CheckFillRate(const std::string& text) {
     const std::optional<double> rate = ParseNumber(text);
     return rate && *rate >= 0 && *rate <= 1 ? "" : "expected a share from 0 to 1";
@@ -83,6 +109,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string seed;
     std::string script;
     std::string adOutcome;
+    std::string windowSize;
 
     CLI::App app{
         "Parcel Depot: run a parcel depot. Without --headless the game opens its window and "
@@ -92,7 +119,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "--headless", options.headless,
         "Run without a window, as fast as possible, for the game time given by --seconds");
     auto* seconds = app.add_option("--seconds", options.seconds,
-                                   "How many seconds of game time a headless run lasts")
+                                   "How many seconds of game time a headless run lasts "
+                                   "(with --script and no --seconds: until the script ends)")
                         ->check(CheckPositiveSeconds)
                         ->type_name("SECONDS");
     auto* frameTime = app.add_option("--frame-time", options.frameTime,
@@ -130,7 +158,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                              ->check(CheckFrameCount)
                              ->type_name("N");
     auto* statsOption =
-        app.add_flag("--stats", options.stats, "Show frame times and object counts in the window");
+        app.add_flag("--stats", options.stats,
+                     "Print the frame times and draw calls of the window once a second");
+    auto* windowSizeOption =
+        app.add_option("--window-size", windowSize,
+                       "Size of the window in points, as WIDTHxHEIGHT (default 540x960)")
+            ->check(CheckWindowSize)
+            ->type_name("WxH");
     auto* autoplayOption = app.add_flag("--autoplay", options.autoplay,
                                         "Headless: let the autopilot play, printing what happens");
     auto* scriptOption =
@@ -158,7 +192,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     frameTime->needs(headless);
     nowOption->needs(headless);
     dumpOption->needs(headless);
-    for (CLI::Option* windowOnly : {screenshotOption, framesOption, statsOption}) {
+    for (CLI::Option* windowOnly :
+         {screenshotOption, framesOption, statsOption, windowSizeOption}) {
         windowOnly->excludes(headless);
     }
 
@@ -174,8 +209,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
-    if (options.headless && seconds->count() == 0) {
-        return usageError("--headless needs --seconds");
+    if (options.headless && seconds->count() == 0 && scriptOption->count() == 0) {
+        return usageError("--headless needs --seconds (or a --script, which runs to its end)");
     }
     if (options.headless && options.seconds / options.frameTime > kMostHeadlessFrames) {
         return usageError("--seconds over --frame-time makes too many frames");
@@ -200,6 +235,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (scriptOption->count() > 0) {
         options.script = script;
+    }
+    if (windowSizeOption->count() > 0) {
+        std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(windowSize);
     }
     if (adOutcomeOption->count() > 0) {
         options.adOutcome = ParseShowOutcome(adOutcome);

@@ -22,7 +22,7 @@ struct Options {
     static constexpr std::uint64_t kDefaultSeed = 1;
 
     bool headless = false;
-    double seconds = 0;                            // game seconds a headless run lasts
+    double seconds = 0;  // game seconds a headless run lasts; 0 with a script: to its end
     double frameTime = kDefaultFrameTime;          // game seconds of one headless frame
     std::optional<std::filesystem::path> saveDir;  // default: the user's data folder
     std::optional<std::filesystem::path> assets;   // default: the source tree's assets
@@ -32,6 +32,8 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     int frames = 0;  // windowed frames to draw before leaving; 0: until the window closes
     bool stats = false;
+    int windowWidth = 0;  // window points; 0: the window's default size
+    int windowHeight = 0;
     bool autoplay = false;                        // headless: the autopilot plays
     std::optional<std::filesystem::path> script;  // headless: input played from this file
     std::optional<double> adFillRate;             // share of simulated ad loads that fill

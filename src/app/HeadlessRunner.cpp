@@ -55,16 +55,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
 
 int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* driver,
                       std::ostream& out, std::ostream& err) {
-    const long long frames = HeadlessFrameCount(options.seconds, options.frameTime);
+    // With no time given, a script run lasts until its last line is done.
+    const bool toTheEnd = options.seconds <= 0 && driver;
+    const long long limit = toTheEnd ? 0 : HeadlessFrameCount(options.seconds, options.frameTime);
     const auto wallStart = std::chrono::steady_clock::now();
-    for (long long frame = 0; frame < frames; ++frame) {
+    long long frames = 0;
+    for (; toTheEnd ? !driver->Finished() : frames < limit; ++frames) {
         if (driver && !driver->BeforeFrame(engine)) {
             err << driver->error() << '\n';
             return kExitFailure;
         }
         if (!engine.RunFrame(options.frameTime)) {
             err << fmt::format("Frame {}: the scene it asked for cannot be opened; see the log\n",
-                               frame + 1);
+                               frames + 1);
             return kExitFailure;
         }
         if (std::optional<std::string> notice = engine.store().TakeNotice()) {

@@ -144,13 +144,16 @@ void WindowInput::PointerUp(glm::vec2 windowPoint, const HudLayout& layout) {
     if (pointerDown_) {
         pointerDown_ = false;
         engine_.input().SetPointerPosition(layout.ToReference(windowPoint));
-        engine_.input().ReleasePointer();
+        if (!keyFinger_.holding()) {
+            engine_.input().ReleasePointer();
+        }
         joystick_.Release();
     }
 }
 
 void WindowInput::ReleaseEverything() {
     keys_.ReleaseAll();
+    keyFinger_.Feed(engine_.input(), false, false);
     finger_.reset();
     hudPress_ = false;
     hits_.Release({-1.0f, -1.0f});
@@ -162,6 +165,7 @@ void WindowInput::ReleaseEverything() {
 }
 
 void WindowInput::FeedAxes() {
+    keyFinger_.Feed(engine_.input(), keys_.anyHeld(), pointerDown_);
     const glm::vec2 fromKeys = keys_.axes();
     const glm::vec2 axes = fromKeys != glm::vec2(0.0f) ? fromKeys : joystick_.axes();
     engine_.input().SetJoystick(axes.x, axes.y);

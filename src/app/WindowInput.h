@@ -4,7 +4,7 @@
 // HUD's. Focus loss, minimising and the app's background events pause the game and let go of
 // everything held; focus, restoring and the foreground events resume it.
 // Depends on: SDL2 (events only, no display), scene/Engine, render (HudHitAreas, HudLayout,
-// FloatingJoystick, KeyboardAxes).
+// FloatingJoystick, KeyboardAxes, KeyboardFinger).
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
 #include "render/KeyboardAxes.h"
+#include "render/KeyboardFinger.h"
 
 namespace depot {
 
@@ -31,7 +32,7 @@ class WindowInput {
     // `windowSize` in window points.
     Request Handle(const SDL_Event& event, glm::vec2 windowSize);
     // Sets the joystick axes for the coming frame: the keys when any is held, else the
-    // floating joystick.
+    // floating joystick; a held movement key holds the finger down as a drag does.
     void FeedAxes();
     const FloatingJoystick& joystick() const { return joystick_; }
 
@@ -46,6 +47,7 @@ class WindowInput {
     HudHitAreas& hits_;
     FloatingJoystick joystick_;
     KeyboardAxes keys_;
+    KeyboardFinger keyFinger_;            // a held movement key holds the finger too
     bool pointerDown_ = false;            // the game's pointer is held
     bool hudPress_ = false;               // the press in progress belongs to the HUD
     std::optional<SDL_FingerID> finger_;  // the primary finger

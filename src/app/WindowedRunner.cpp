@@ -1,6 +1,7 @@
 // WindowedRunner: the windowed main loop. Each pass: SDL events -> the engine's input (pointer
-// in reference pixels, joystick axes from the floating joystick or the keys) -> one engine frame
-// of the real elapsed time -> sounds of the frame -> the scene and the HUD -> swap.
+// in reference pixels, held too while a movement key is; joystick axes from the floating
+// joystick or the keys) -> one engine frame of the real elapsed time -> sounds of the frame ->
+// the scene and the HUD -> swap.
 // Window focus loss and the app's background/foreground events pause and resume the game
 // (WindowInput).
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
@@ -25,6 +26,7 @@
 #include "render/HudLayout.h"
 #include "render/HudRenderer.h"
 #include "render/MotionTracker.h"
+#include "render/ParticleBursts.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/SoundBank.h"
@@ -79,6 +81,7 @@ class WindowedLoop {
     SoundCues cues_;
     Batcher batcher_;
     MotionTracker motion_;
+    ParticleBursts bursts_;
     HudHitAreas hits_;
     WindowInput input_;
     FrameStats stats_;
@@ -183,6 +186,8 @@ int WindowedLoop::Draw() {
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     if (scene && camera && pixels.x > 0 && pixels.y > 0) {
         batcher_.Collect(*scene, motion_, scene->time());
+        bursts_.Poll(*scene, scene->time());
+        bursts_.AddTo(batcher_, scene->time());
         const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
         drawCalls += renderer_.Draw(batcher_, camera->View(), camera->Projection(aspect), pixels);
     } else {
@@ -204,7 +209,7 @@ int WindowedLoop::Draw() {
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    std::unique_ptr<Window> window = Window::Open("Parcel Depot");
+    std::unique_ptr<Window> window = Window::Open("Parcel Depot", options.width, options.height);
     if (!window) {
         return 1;
     }

@@ -44,7 +44,8 @@ int RunWindowedProgram([[maybe_unused]] depot::Options& options) {
         return depot::kExitFailure;
     }
     const int status = depot::RunWindowed(
-        *engine, depot::WindowOptions{options.screenshot, options.frames, options.stats});
+        *engine, depot::WindowOptions{options.screenshot, options.frames, options.stats,
+                                      options.windowWidth, options.windowHeight});
     engine->Quit();
     return status;
 #else

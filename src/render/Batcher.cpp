@@ -8,7 +8,10 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "render/Figure.h"
+#include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
 #include "render/PrimitiveMesh.h"
 
@@ -22,6 +25,32 @@ std::uint64_t IdOf(const GameObject& object) {
 
 glm::vec3 Origin(const glm::mat4& matrix) {
     return glm::vec3(matrix[3]);
+}
+
+constexpr std::string_view kHoldPlaceName = "Hold Place";
+constexpr std::string_view kPackageWord = "Package";  // in the tags of every package
+
+// A carried stack sways a little: the offset, in world metres, of an object in one.
+glm::vec3 SwayOf(const GameObject& object,
+                 const std::unordered_map<const GameObject*, bool>& moving,
+                 const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    for (const GameObject* up = &object; up->transform.parent(); up = up->transform.parent()) {
+        const GameObject* holder = up->transform.parent();
+        if (holder->name != kHoldPlaceName) {
+            continue;
+        }
+        const auto& stack = holder->transform.children();
+        const auto level = std::find(stack.begin(), stack.end(), up) - stack.begin();
+        const auto movingUp = moving.find(up);
+        const bool walking = movingUp != moving.end() && movingUp->second;
+        const auto holderMatrix = toWorld.find(holder);
+        if (holderMatrix == toWorld.end()) {
+            return glm::vec3{0.0f};
+        }
+        const glm::vec3 sideways = glm::normalize(glm::vec3(holderMatrix->second[0]));
+        return sideways * Figure::StackSway(static_cast<int>(level), now, walking);
+    }
+    return glm::vec3{0.0f};
 }
 
 // How far a mesh reaches sideways from its centre, in world metres.
@@ -39,6 +68,27 @@ glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& m
         scale.y = 1.0f;  // a plane has no thickness; a zero scale would spoil its normal
     }
     return glm::scale(glm::translate(objectToWorld, mesh.offset), scale);
+}
+
+glm::mat4 Batcher::FloorFillModel(const glm::mat4& objectToWorld, float fill) {
+    const float share = std::clamp(fill, 0.0f, 1.0f);
+    const glm::mat4 nearEdge = glm::translate(objectToWorld, {0.0f, 0.0f, -0.5f + 0.5f * share});
+    return glm::scale(nearEdge, {1.0f, 1.0f, share});
+}
+
+bool Batcher::IsFloorFill(std::string_view picture) {
+    return picture.find("floor") != std::string_view::npos;
+}
+
+bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
+    const float height = glm::length(glm::vec3(model[1])) * PrimitiveMesh::NativeSize(primitive).y;
+    return primitive != Primitive::Plane && height >= kMinCasterHeight &&
+           HorizontalReach(model) <= kMaxShadowRadius;
+}
+
+void Batcher::Add(Primitive primitive, const Instance& instance) {
+    auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
+    lists[Slot(primitive)].push_back(instance);
 }
 
 void Batcher::Clear() {
@@ -63,8 +113,18 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
     }
     motion.ForgetUnseen(now);
+    std::unordered_map<const GameObject*, bool> casts;
+    for (const auto& [object, matrix] : toWorld) {
+        for (const auto& component : object->components()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+            if (mesh && mesh->enabled && CastsShadow(mesh->primitive, ModelOf(matrix, *mesh))) {
+                casts[object] = true;
+            }
+        }
+    }
 
-    // One shadow per topmost moving object, as wide as the meshes it carries.
+    // One shadow per topmost moving object, as wide as the meshes it carries; one per topmost
+    // standing caster, as wide as it and the meshes above it.
     std::unordered_map<const GameObject*, float> shadowReach;
     std::vector<const GameObject*> shadowOrder;
     for (const auto& object : scene.objects()) {
@@ -75,17 +135,43 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         const auto* outline = object->GetComponent<Outline>();
         const bool outlined = outline && outline->enabled && outline->width > 0.0f;
         const GameObject* mover = nullptr;
+        const GameObject* caster = nullptr;
         for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
             if (moving[up]) {
                 mover = up;
             }
+            if (casts[up]) {
+                caster = up;
+            }
         }
+        const GameObject* owner = mover ? mover : caster;
+        glm::mat4 objectToWorld =
+            glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        // A package that has just landed bounces, and whatever sits on it with it.
+        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
+            if (up->tag.find(kPackageWord) != std::string::npos) {
+                const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
+                if (squash != glm::vec3(1.0f)) {
+                    const glm::mat4& package = toWorld[up];
+                    objectToWorld = package * glm::scale(glm::mat4(1.0f), squash) *
+                                    glm::inverse(package) * objectToWorld;
+                }
+                break;
+            }
+        }
+        if (const auto* image = object->GetComponent<Image>();
+            image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
+            transparent_[Slot(Primitive::Plane)].push_back(
+                {FloorFillModel(found->second, image->fillAmount), image->color});
+        }
+        const MeshRenderer* body = nullptr;
         for (const auto& component : object->components()) {
             const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
             if (!mesh || !mesh->enabled) {
                 continue;
             }
-            const glm::mat4 model = ModelOf(found->second, *mesh);
+            body = body ? body : mesh;
+            const glm::mat4 model = ModelOf(objectToWorld, *mesh);
             const std::size_t slot = Slot(mesh->primitive);
             auto& list = mesh->color.w >= kOpaqueAlpha ? opaque_[slot] : transparent_[slot];
             list.push_back({model, mesh->color});
@@ -95,23 +181,44 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 outlines_[slot].push_back(
                     {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
             }
-            if (mover && mesh->primitive != Primitive::Plane) {
-                const glm::vec3 from = Origin(toWorld[mover]);
+            if (owner && mesh->primitive != Primitive::Plane) {
+                const glm::vec3 from = Origin(toWorld[owner]);
                 const glm::vec3 to = Origin(model);
                 const float reach =
                     glm::length(glm::vec2(to.x - from.x, to.z - from.z)) + HorizontalReach(model);
-                auto [entry, isNew] = shadowReach.try_emplace(mover, reach);
+                auto [entry, isNew] = shadowReach.try_emplace(owner, reach);
                 if (isNew) {
-                    shadowOrder.push_back(mover);
+                    shadowOrder.push_back(owner);
                 }
                 entry->second = std::max(entry->second, reach);
             }
         }
+        if (body && MachineMotion::IsBelt(object->name)) {
+            for (const Instance& slat : MachineMotion::BeltSlats(
+                     objectToWorld * glm::translate(glm::mat4(1.0f), body->offset), body->size,
+                     now)) {
+                opaque_[Slot(Primitive::Box)].push_back(slat);
+            }
+        }
+        if (const GameObject* car = object->transform.parent();
+            body && car && MachineMotion::IsWheel(object->name)) {
+            const glm::vec3 forward = glm::normalize(glm::vec3(toWorld[car][2]));
+            const float turn =
+                MachineMotion::WheelTurn(Origin(objectToWorld), forward, body->size.x);
+            opaque_[Slot(Primitive::Box)].push_back(
+                MachineMotion::WheelHub(objectToWorld, body->size, turn));
+        }
+        if (body && Figure::IsFigure(*object)) {
+            const FigurePose pose = Figure::PoseOf(*object, moving[object.get()]);
+            for (const FigurePart& part : Figure::Parts(objectToWorld, body->color, pose, now)) {
+                opaque_[Slot(part.primitive)].push_back({part.model, part.color});
+            }
+        }
     }
-    for (const GameObject* mover : shadowOrder) {
-        const glm::vec3 at = Origin(toWorld[mover]);
+    for (const GameObject* owner : shadowOrder) {
+        const glm::vec3 at = Origin(toWorld[owner]);
         shadows_.push_back({{at.x, kShadowHeight, at.z},
-                            std::clamp(shadowReach[mover], kMinShadowRadius, kMaxShadowRadius)});
+                            std::clamp(shadowReach[owner], kMinShadowRadius, kMaxShadowRadius)});
     }
 }
 

@@ -1,12 +1,14 @@
 // Batcher: gathers what the scene shows into one instance list per primitive, so that hundreds
 // of packages cost a handful of draw calls. Opaque, see-through and outlined instances are kept
-// apart (they are drawn with different states), and moving things get a blob shadow.
+// apart (they are drawn with different states); moving things get one soft blob shadow for all
+// they carry, standing things with some height one each.
 // Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
 // render/MotionTracker, render/PrimitiveMesh.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -27,7 +29,8 @@ class Batcher {
     static constexpr float kMaxShadowRadius = 2.5f;
     static constexpr float kOutlineGrowthPerWidth = 0.02f;  // relative size per outline width
     static constexpr float kMaxOutlineGrowth = 0.2f;
-    static constexpr float kOpaqueAlpha = 0.99f;  // colours at least this opaque are opaque
+    static constexpr float kOpaqueAlpha = 0.99f;      // colours at least this opaque are opaque
+    static constexpr float kMinCasterHeight = 0.15f;  // metres; flatter things cast no shadow
 
     struct Instance {
         glm::mat4 model;
@@ -42,9 +45,19 @@ class Batcher {
     // `now` is the scene time, for the motion of things.
     void Collect(const Scene& scene, MotionTracker& motion, double now);
     void Clear();
+    // One more instance after Collect (a particle): opaque or see-through by its colour.
+    void Add(Primitive primitive, const Instance& instance);
 
     // The world matrix of a mesh on an object whose local-to-world matrix is `objectToWorld`.
     static glm::mat4 ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh);
+    // The floor fill of a pay zone: a flat square of the object's scale (x by z) at the object,
+    // filled from its near edge (local -z) by `fill` (0..1); null-sized when empty.
+    static glm::mat4 FloorFillModel(const glm::mat4& objectToWorld, float fill);
+    // Whether a world Image is drawn as a floor fill by the batcher (and not by the HUD).
+    static bool IsFloorFill(std::string_view picture);
+    // Whether a standing mesh of world matrix `model` casts its own soft shadow: things with
+    // some height and no wider than a shadow can be; not planes, floors, roads or long walls.
+    static bool CastsShadow(Primitive primitive, const glm::mat4& model);
 
     const std::vector<Instance>& opaque(Primitive primitive) const;
     const std::vector<Instance>& transparent(Primitive primitive) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiRect.h"
 
@@ -33,6 +35,15 @@ HudRect HudLayout::RectOf(const GameObject& object) const {
     }
     const glm::vec2 local{object.transform.localPosition.x, object.transform.localPosition.y};
     return Place(parent, rect->anchor, rect->pivot, rect->offset + local, rect->size);
+}
+
+glm::vec2 HudLayout::KeepLabelInside(glm::vec2 centre, glm::vec2 extent, glm::vec2 window) {
+    const HudRect screen{{0.0f, 0.0f}, window};
+    if (!screen.Contains(centre)) {
+        return centre;
+    }
+    const glm::vec2 half = glm::min(0.5f * extent, 0.5f * window);
+    return glm::clamp(centre, half, window - half);
 }
 
 glm::vec2 HudLayout::ToWindow(glm::vec2 referencePoint) const {

@@ -45,6 +45,11 @@ class HudLayout {
     // copied "at a screen point" under a panel lands there.
     HudRect RectOf(const GameObject& object) const;
 
+    // Where a label of `extent` (window points) centred on `centre` is drawn so that it is not
+    // cut at the window's edges: moved inward while its centre is on the window, left where it
+    // is when its centre is off it (its object is off screen).
+    static glm::vec2 KeepLabelInside(glm::vec2 centre, glm::vec2 extent, glm::vec2 window);
+
     glm::vec2 ToWindow(glm::vec2 referencePoint) const;
     HudRect ToWindow(const HudRect& referenceRect) const;
     glm::vec2 ToReference(glm::vec2 windowPoint) const;

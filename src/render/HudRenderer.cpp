@@ -22,7 +22,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "render/Batcher.h"
 #include "render/FloatingJoystick.h"
+#include "render/PointerArrow.h"
 #include "render/Window.h"
 
 namespace depot {
@@ -33,7 +35,7 @@ constexpr std::array<std::string_view, 2> kFontFiles{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-constexpr float kCornerRounding = 14.0f;   // reference pixels
+constexpr float kCornerRounding = 28.0f;   // reference pixels
 constexpr float kWorldImageSize = 140.0f;  // reference pixels of an image on a world object
 constexpr float kRingThickness = 0.16f;    // of a ring's diameter
 constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
@@ -41,7 +43,13 @@ constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
 constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.55f, 0.55f, 0.55f, 0.75f};  // a button that is off
 constexpr float kMuteToggleSize = 96.0f;                        // reference pixels
-constexpr glm::vec2 kMuteToggleFromTopRight{24.0f, 330.0f};     // reference pixels
+constexpr glm::vec2 kMuteToggleFromTopRight{30.0f, 270.0f};     // reference pixels
+constexpr glm::vec4 kBadgeBlue{0.2f, 0.45f, 0.95f, 1.0f};
+constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
+constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
 
 ImU32 Color(glm::vec4 color) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w));
@@ -69,6 +77,47 @@ bool UnderJoystick(const GameObject& object) {
     return false;
 }
 
+// The icon a button's picture names ("video", "coin", "fuel"), at the button's left end.
+void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, glm::vec4 tint) {
+    const float side = rect.size.y * kIconShare;
+    const glm::vec2 c = rect.min + glm::vec2(0.5f * rect.size.y, 0.5f * rect.size.y);
+    const ImU32 white = Color(kIconWhite * tint);
+    if (Names(picture, {"video"})) {
+        list.AddRectFilled(Im(c - glm::vec2(0.5f, 0.36f) * side),
+                           Im(c + glm::vec2(0.5f, 0.36f) * side), white, 0.12f * side);
+        list.AddTriangleFilled(Im(c + glm::vec2(-0.14f, -0.2f) * side),
+                               Im(c + glm::vec2(-0.14f, 0.2f) * side),
+                               Im(c + glm::vec2(0.22f, 0.0f) * side), Color(kBadgeBlue * tint));
+    } else if (Names(picture, {"coin"})) {
+        list.AddCircleFilled(Im(c), 0.45f * side, Color(kCoinGold * tint), 28);
+        list.AddCircle(Im(c), 0.34f * side, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint), 28,
+                       std::max(1.0f, 0.06f * side));
+    } else if (Names(picture, {"fuel"})) {
+        list.AddCircleFilled(Im(c + glm::vec2(0.0f, 0.12f) * side), 0.3f * side, white, 24);
+        list.AddTriangleFilled(Im(c + glm::vec2(-0.27f, 0.0f) * side),
+                               Im(c + glm::vec2(0.27f, 0.0f) * side),
+                               Im(c + glm::vec2(0.0f, -0.45f) * side), white);
+    }
+}
+
+// The tutorial's arrow, pointing down at `target` (window points) from above it.
+void DrawPointerArrow(ImDrawList& list, glm::vec2 target, float height, float scale) {
+    const float size = PointerArrow::kSize * scale;
+    const glm::vec2 tip = target - glm::vec2(0.0f, height * scale);
+    const glm::vec2 headLeft = tip + glm::vec2(-0.5f, -0.5f) * size;
+    const glm::vec2 headRight = tip + glm::vec2(0.5f, -0.5f) * size;
+    const glm::vec2 shaftMin = tip + glm::vec2(-0.2f, -1.05f) * size;
+    const glm::vec2 shaftMax = tip + glm::vec2(0.2f, -0.48f) * size;
+    const float edge = std::max(2.0f, 0.05f * size);
+    list.AddRectFilled(Im(shaftMin - glm::vec2(edge)), Im(shaftMax + glm::vec2(edge)),
+                       Color(kArrowEdge), 0.1f * size);
+    list.AddTriangleFilled(Im(headLeft + glm::vec2(-1.6f * edge, -edge)),
+                           Im(headRight + glm::vec2(1.6f * edge, -edge)),
+                           Im(tip + glm::vec2(0.0f, 2.0f * edge)), Color(kArrowEdge));
+    list.AddRectFilled(Im(shaftMin), Im(shaftMax), Color(kArrowYellow), 0.1f * size);
+    list.AddTriangleFilled(Im(headLeft), Im(headRight), Im(tip), Color(kArrowYellow));
+}
+
 // A picture drawn from shapes: the name picks the shape, the fill amount how much of it shows.
 void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float scale,
                glm::vec4 tint) {
@@ -88,7 +137,8 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
         }
         return;
     }
-    if (Names(image.picture, {"coin", "money", "cash", "dollar"})) {
+    if (Names(image.picture, {"coin", "money", "cash", "dollar"}) &&
+        !Names(image.picture, {"button"})) {
         const float radius = 0.5f * side;
         list.AddCircleFilled(Im(centre), radius, Color(kCoinGold * tint), 32);
         list.AddCircle(Im(centre), radius * 0.78f, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint),
@@ -105,6 +155,13 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
                                Im(top + size * glm::vec2(0.5f, 1.0f)), Color(color));
         return;
     }
+    if (Names(image.picture, {"badge"})) {
+        const float radius = 0.5f * side;
+        list.AddCircleFilled(Im(centre), radius, Color(kBadgeBlue * tint), 40);
+        list.AddCircle(Im(centre), radius * 0.92f, Color(kBadgeRing * tint), 40,
+                       std::max(2.0f, radius * 0.1f));
+        return;
+    }
     const float rounding =
         Names(image.picture, {"round", "button", "pill"}) ? 0.5f * side : kCornerRounding * scale;
     if (fill <= 0.0f) {
@@ -112,8 +169,13 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
     }
     const glm::vec2 filledMax = rect.min + glm::vec2(rect.size.x * fill, rect.size.y);
     list.PushClipRect(Im(rect.min), Im(filledMax), true);
+    // A soft shade under the shape gives it some depth.
+    list.AddRectFilled(Im(rect.min + glm::vec2(0.0f, 0.06f * side)),
+                       Im(rect.max() + glm::vec2(0.0f, 0.06f * side)),
+                       Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * color.w)), rounding);
     list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(color), rounding);
     list.PopClipRect();
+    DrawIcon(list, image.picture, rect, tint);
 }
 
 void DrawSlider(ImDrawList& list, const Slider& slider, const HudRect& rect) {
@@ -226,7 +288,16 @@ void HudRenderer::DrawLabel(ImDrawList& list, const std::string& text, glm::vec2
     }
 }
 
+// Two passes: first the labels on world objects, then the screen controls over them, so that a
+// price or a car counter never covers the HUD. The tutorial's arrow goes over everything.
 void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
+    for (const bool onWorld : {true, false}) {
+        DrawControls(scene, layout, hits, onWorld);
+    }
+}
+
+void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                               bool onWorld) {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const Camera* camera = Camera::Main(scene);
     const float scale = layout.scale();
@@ -235,12 +306,13 @@ void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitA
         const auto* image = object->GetComponent<Image>();
         const auto* slider = object->GetComponent<Slider>();
         const auto* button = object->GetComponent<Button>();
-        if ((!text && !image && !slider && !button) || !object->activeInHierarchy() ||
-            UnderJoystick(*object)) {
+        const bool isWorld = !object->GetComponent<UiRect>();
+        if ((!text && !image && !slider && !button) || isWorld != onWorld ||
+            !object->activeInHierarchy() || UnderJoystick(*object)) {
             continue;
         }
         HudRect rect;
-        if (object->GetComponent<UiRect>()) {
+        if (!isWorld) {
             rect = layout.ToWindow(layout.RectOf(*object));
         } else {
             if (!camera) {
@@ -251,12 +323,18 @@ void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitA
             if (point.z <= camera->nearPlane) {
                 continue;
             }
+            if (image && Batcher::IsFloorFill(image->picture)) {
+                continue;  // drawn on the floor by the batcher
+            }
+            if (image && image->enabled && Names(image->picture, {"arrow", "pointer"})) {
+                DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),
+                                 PointerArrow::TipHeight(scene.time()), scale);
+                continue;
+            }
             const float side = kWorldImageSize * object->transform.lossyScale().x;
             rect = layout.ToWindow(
                 HudRect{glm::vec2(point) - glm::vec2(0.5f * side), glm::vec2(side)});
-            if (button) {
-                button = nullptr;  // only screen controls take clicks
-            }
+            button = nullptr;  // only screen controls take clicks
         }
         const bool off = button && (!button->interactable || !button->enabled);
         const glm::vec4 tint = off ? kDisabledTint : glm::vec4(1.0f);
@@ -267,9 +345,16 @@ void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitA
             DrawSlider(list, *slider, rect);
         }
         if (text && text->enabled) {
-            const bool onWorld = !object->GetComponent<UiRect>();
-            DrawLabel(list, text->text, rect.centre(), text->fontSize * scale, text->color * tint,
-                      onWorld ? 0.0f : rect.size.x);
+            const float points = text->fontSize * scale;
+            glm::vec2 centre = rect.centre();
+            if (isWorld) {
+                const ImVec2 extent =
+                    font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text->text.c_str());
+                centre = HudLayout::KeepLabelInside(centre, {extent.x, extent.y},
+                                                    layout.ToWindow(layout.canvas()).size);
+            }
+            DrawLabel(list, text->text, centre, points, text->color * tint,
+                      isWorld ? 0.0f : rect.size.x);
         }
         if (button && button->enabled) {
             hits.Add(rect, [target = Ref<Button>(button)] {

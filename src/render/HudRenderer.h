@@ -56,6 +56,8 @@ class HudRenderer {
 
   private:
     HudRenderer() = default;
+    // The controls on world objects (`onWorld`) or the screen controls.
+    void DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits, bool onWorld);
 
     ImFont* font_ = nullptr;  // owned by ImGui's font atlas
     bool started_ = false;

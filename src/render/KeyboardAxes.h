@@ -14,6 +14,7 @@ class KeyboardAxes {
     void Set(Direction direction, bool held);
     void ReleaseAll();
     glm::vec2 axes() const;
+    bool anyHeld() const { return left_ || right_ || up_ || down_; }
 
   private:
     bool left_ = false;

@@ -21,6 +21,12 @@ bool MotionTracker::Track(std::uint64_t id, glm::vec3 position, double now) {
     return now - track.lastMoved <= kLinger;
 }
 
+double MotionTracker::SecondsStill(std::uint64_t id, double now) const {
+    const auto found = tracks_.find(id);
+    return found == tracks_.end() ? std::numeric_limits<double>::infinity()
+                                  : now - found->second.lastMoved;
+}
+
 void MotionTracker::ForgetUnseen(double now) {
     std::erase_if(tracks_, [now](const auto& entry) { return entry.second.lastSeen != now; });
 }

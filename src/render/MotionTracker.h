@@ -21,6 +21,8 @@ class MotionTracker {
     bool Track(std::uint64_t id, glm::vec3 position, double now);
     // Forgets every object not tracked at `now` (call once a frame, after tracking).
     void ForgetUnseen(double now);
+    // Seconds since the object last moved; infinite for one that has never moved or is unknown.
+    double SecondsStill(std::uint64_t id, double now) const;
     std::size_t size() const { return tracks_.size(); }
 
   private:

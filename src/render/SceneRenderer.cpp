@@ -16,7 +16,8 @@ namespace {
 constexpr glm::vec3 kSkyColor{0.56f, 0.80f, 0.95f};
 
 // Light: a warm sun from above and the front left, a bright cool ambient from the sky and a
-// dimmer one from the ground, so colours stay bright and shapes stay readable.
+// dimmer one from the ground, so colours stay bright and shapes stay readable, and a soft rim
+// where a surface turns away from the eye, so that objects stand out from the floor.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,29 +28,36 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = aColor;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragmentShader = R"(
 precision highp float;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
+uniform vec3 uEye;
 out vec4 fragColor;
 const vec3 kToSun = normalize(vec3(-0.35, 1.0, -0.45));
 const vec3 kSun = vec3(0.50, 0.47, 0.42);
 const vec3 kSkyAmbient = vec3(0.54, 0.57, 0.62);
 const vec3 kGroundAmbient = vec3(0.40, 0.38, 0.36);
+const vec3 kRim = vec3(0.2, 0.21, 0.24);
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, kToSun), 0.0);
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 lit = vColor.rgb * (ambient + kSun * sun);
+    float facing = abs(dot(n, normalize(uEye - vWorld)));
+    vec3 lit = vColor.rgb * (ambient + kSun * sun) + kRim * pow(1.0 - facing, 3.0);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
@@ -152,6 +160,7 @@ bool SceneRenderer::Build(bool desktopGl) {
         return false;
     }
     viewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    eye_ = glGetUniformLocation(meshProgram_, "uEye");
     shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
 
     auto upload = [](MeshBuffers& buffers, const PrimitiveMesh& mesh) {
@@ -250,6 +259,8 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     glFrontFace(glm::determinant(viewProjection) < 0.0f ? GL_CCW : GL_CW);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+    glUniform3fv(eye_, 1, glm::value_ptr(eye));
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto primitive = static_cast<Primitive>(slot);
         // A plane is seen from both sides.

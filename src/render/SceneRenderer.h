@@ -43,6 +43,7 @@ class SceneRenderer {
 
     GLuint meshProgram_ = 0;
     GLint viewProjection_ = -1;
+    GLint eye_ = -1;
     GLuint shadowProgram_ = 0;
     GLint shadowViewProjection_ = -1;
     std::array<MeshBuffers, Batcher::kPrimitiveCount> meshes_{};

@@ -19,7 +19,7 @@ void RequestContext(bool desktop) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Cannot start SDL video: {}", SDL_GetError());
         return nullptr;
@@ -28,8 +28,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title) {
     for (const bool desktop : {true, false}) {
         RequestContext(desktop);
         window->window_.reset(SDL_CreateWindow(
-            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-            kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window->window_) {
             continue;
         }

@@ -18,7 +18,8 @@ class Window {
     static constexpr int kDefaultHeight = 960;
 
     // Null when SDL or OpenGL cannot be set up; the reason is logged.
-    static std::unique_ptr<Window> Open(const std::string& title);
+    // A size of 0 takes the default.
+    static std::unique_ptr<Window> Open(const std::string& title, int width = 0, int height = 0);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "game/ads/MyAdsManager.h"
 #include "game/cars/CarManager.h"
 #include "game/cars/UpgradeCar.h"
 #include "game/core/GameManager.h"
@@ -29,6 +30,7 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/scene/Animator.h"
 #include "platform/ui/Button.h"
+#include "support/LevelOneFixture.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -231,6 +233,30 @@ TEST_F(AutopilotTest, standsStillWithTheFingerLiftedWhenThereIsNothingToDo) {
     EXPECT_EQ(autopilot.task(), Autopilot::Task::idle);
     EXPECT_EQ(courier->transform().position(), glm::vec3(1.0f, 0.0f, 1.0f));
     EXPECT_FALSE(input().pointerHeld());
+}
+
+class AutopilotOnLevelOne : public testing::LevelOneFixture {};
+
+TEST_F(AutopilotOnLevelOne, tapsRefillOnTheOutOfFuelPopup) {
+    store().SetInt(keys::kUnlockedPort, 1);
+    Open();
+    std::ostringstream out;
+    Autopilot autopilot(out, kFrame);
+    auto play = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+            autopilot.BeforeFrame(engine_);
+            Frame();
+        }
+    };
+    play(0.5);
+    MyAdsManager* ads = scene_->FindObjectOfType<MyAdsManager>();
+    ASSERT_NE(ads, nullptr);
+    Find("HUD/Refill Fuel").SetActive(true);  // as the gauge does when it runs out
+    ads->active = false;
+    ASSERT_TRUE(Shown("HUD/Refill Fuel"));
+    play(0.5);
+    EXPECT_FALSE(Shown("HUD/Refill Fuel"));
+    EXPECT_TRUE(ads->active) << "the fuel gauge runs again";
 }
 
 }  // namespace

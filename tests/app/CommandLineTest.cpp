@@ -13,6 +13,7 @@ namespace depot {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Parsed {
     ParsedCommandLine result;
@@ -59,6 +60,35 @@ TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
     EXPECT_EQ(options.dumpState, std::filesystem::path("/tmp/state.json"));
     EXPECT_EQ(options.adFillRate, 0.25);
     EXPECT_EQ(options.adOutcome, ShowOutcome::closeEarly);
+}
+
+TEST(CommandLine, aScriptRunWithNoTimeGivenLastsUntilTheScriptEnds) {
+    const Parsed parsed = Parse({"--headless", "--script", "play.txt"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->seconds, 0) << "no time limit";
+    EXPECT_EQ(parsed.result.options->script, std::filesystem::path("play.txt"));
+    EXPECT_FALSE(Parse({"--headless", "--autoplay"}).result.options)
+        << "the autopilot never ends by itself";
+}
+
+TEST(CommandLine, helpSaysStatsShowsFrameTimesAndDrawCalls) {
+    const Parsed parsed = Parse({"--help"});
+    const std::size_t at = parsed.out.find("\n  --stats");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = parsed.out.substr(at, parsed.out.find("\n  --", at + 1) - at);
+    EXPECT_THAT(line, HasSubstr("frame times"));
+    EXPECT_THAT(line, HasSubstr("draw calls"));
+    EXPECT_THAT(line, Not(HasSubstr("object counts")));
+}
+
+TEST(CommandLine, readsTheWindowSize) {
+    const Parsed parsed = Parse({"--window-size", "1080x1920"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->windowWidth, 1080);
+    EXPECT_EQ(parsed.result.options->windowHeight, 1920);
+    for (const char* bad : {"1080", "1080x", "x1920", "0x100", "-5x100", "100x100x3", "20000x10"}) {
+        EXPECT_FALSE(Parse({"--window-size", bad}).result.options) << bad;
+    }
 }
 
 TEST(CommandLine, leavesDefaultsForAWindowedRun) {

@@ -1,6 +1,6 @@
 // End-to-end tests of the headless program on the real scene files: a run writes its save and
-// a state dump; a scene file with one broken field stops the program before it runs, naming
-// the file and the place.
+// a state dump; a script run with no time given ends with the script; a scene file with one
+// broken field stops the program before it runs, naming the file and the place.
 #include "app/HeadlessRunner.h"
 
 #include <fstream>
@@ -88,7 +88,11 @@ TEST(HeadlessRun, stopsBeforeRunningWhenAFieldOfAListedSceneIsBroken) {
     nlohmann::json level = ReadJson(levelFile);
     std::string pointer;
     for (std::size_t i = 0; i < level["objects"].size() && pointer.empty(); ++i) {
-        nlohmann::json& components = level["objects"][i]["components"];
+        nlohmann::json& object = level["objects"][i];
+        if (!object.contains("components")) {
+            continue;  // a prefab instance; reading the key would add it
+        }
+        nlohmann::json& components = object["components"];
         for (std::size_t j = 0; j < components.size(); ++j) {
             if (components[j]["type"] == "Camera") {
                 components[j]["fieldOfView"] = "wide";
@@ -181,6 +185,19 @@ TEST(Startup, theCommandLinesAdPolicyReachesTheSimulation) {
     EXPECT_EQ(policy.fillRate, 0.25);
     EXPECT_EQ(policy.showOutcome, ShowOutcome::failToDisplay);
     EXPECT_EQ(policy.seed, 7u);
+}
+
+TEST(HeadlessRun, aScriptRunWithNoTimeGivenEndsWithTheScript) {
+    ScratchFolder folder;
+    const std::filesystem::path script = folder.Path() / "play.txt";
+    std::ofstream(script) << "wait 1\njoystick 1 0\nwait 0.5\n";
+    Options options = HeadlessOptions(folder);
+    options.seconds = 0;
+    options.script = script;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("Ran 1.500 s of game time in 90 frames"));
 }
 
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {

@@ -332,6 +332,11 @@ TEST(LevelOneEndToEnd, aScriptStepsOnTheCourierStationAndTapsItsCapacityButton) 
     ScratchFolder folder;
     TasksManager::ResetClassState();
     MyAdsManager::ResetClassState();
+    {
+        Store store = Store::OpenFile(folder.Path() / "save");
+        store.SetInt(keys::kUnlockedPort, 1);  // the stations come with the first port
+        store.Save();
+    }
     const Options options = RunOptions(folder.Path() / "save", 0, Options::kDefaultSeed);
     ComponentTypes types;
     RegisterProgramTypes(types);
@@ -339,7 +344,7 @@ TEST(LevelOneEndToEnd, aScriptStepsOnTheCourierStationAndTapsItsCapacityButton) 
     std::unique_ptr<Engine> engine = StartEngine(options, types, err);
     ASSERT_TRUE(engine) << err.str();
     ScriptRunner::Loaded script = ScriptRunner::Parse(
-        "wait 0.5\ngoto \"Courier Station\"\nwait 0.5\n"
+        "wait 0.5\ngoto \"Port 1 Extras/Courier Station\"\nwait 0.5\n"
         "tap \"HUD/Courier Upgrades/Row 1/Buy Button\"\nwait 0.5\n",
         "buy-capacity.txt", options.frameTime);
     ASSERT_TRUE(script.runner) << script.error;
@@ -412,6 +417,7 @@ TEST(LevelOneEndToEnd, hiredWorkersComeBackWithTheStoredStackAndSpeedAtTheNextSt
         Store store = Store::OpenFile(save);
         store.SetString(keys::kUserStatus, "old");
         store.SetInt(keys::kLevel, 1);
+        store.SetInt(keys::kUnlockedPort, 1);  // the stations come with the first port
         store.SetInt(keys::kHireWorkerIndex, 2);
         store.SetInt(keys::kWorkerCapacityIndex, 1);
         store.SetInt(keys::kWorkerSpeedIndex, 1);

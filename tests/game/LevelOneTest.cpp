@@ -1,12 +1,20 @@
 // The core loop on the shipped level-1 scene: with port 1 open, the courier is steered by the
 // joystick to the orange machine's stock table, fills his stack, walks to the parked car and
-// loads it; the wallet grows by the packages' money and the full car leaves.
+// loads it; the wallet grows by the packages' money and the full car leaves. A restart with
+// everything bought shows no price anywhere; the camera keeps its offset within every step.
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "game/cars/CarController.h"
 #include "game/core/SaveKeys.h"
+#include "game/player/CameraMovements.h"
+#include "game/unlocks/PayZone.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/ui/Text.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {
@@ -53,6 +61,59 @@ TEST_F(LevelOne, courierCarriesOrangesFromTheTableToTheCarAndIsPaidForEach) {
     EXPECT_EQ(controller->carStatus, "Full Car");
     ASSERT_TRUE(WaitFor([&] { return !carObject; }, 12.0));
     ASSERT_TRUE(WaitFor([&] { return CarAtPort(1) && CarAtPort(1)->isReadyToLoad; }, 15.0));
+}
+
+// Every pay zone whose price label is shown, by path.
+std::vector<std::string> ShownPrices(const Scene& scene) {
+    std::vector<std::string> shown;
+    for (const PayZone* zone : scene.FindObjectsOfType<PayZone>()) {
+        const Text* price = zone->unlockPriceText.get();
+        if (price && price->gameObject().activeInHierarchy()) {
+            shown.push_back(zone->gameObject().Path());
+        }
+    }
+    return shown;
+}
+
+TEST_F(LevelOne, restartWithEverythingBoughtShowsNoPriceAtAnyTime) {
+    store().SetString(keys::kUserStatus, keys::kOld);
+    store().SetString(keys::kTutorial, keys::kCompleted);
+    store().SetInt(keys::kUnlockedPort, 5);
+    for (const char* place :
+         {"Egg Machine", "Apple Machine", "Gold Machine", "Meat Machine", "Bonus", "Office 1"}) {
+        store().SetString(place, keys::kUnlocked);
+    }
+    Open();
+    for (int frame = 0; frame < static_cast<int>(8.0 / kFrame); ++frame) {
+        Frame();
+        const std::vector<std::string> shown = ShownPrices(*scene_);
+        ASSERT_TRUE(shown.empty())
+            << "frame " << frame << ": " << shown.front() << " shows a price";
+    }
+}
+
+TEST_F(LevelOne, theNextPortOnOfferShowsItsPriceAndTheOpenOnesDoNot) {
+    store().SetString(keys::kUserStatus, keys::kOld);
+    store().SetInt(keys::kUnlockedPort, 2);
+    Open();
+    Run(6.0);
+    EXPECT_EQ(ShownPrices(*scene_), (std::vector<std::string>{"Egg Zone", "Port 3 Zone"}));
+    EXPECT_TRUE(Shown("Port 3 Offer/Video Pad"));
+    EXPECT_EQ(Label("Port 3 Offer/Video Pad/Price"), "400");
+}
+
+TEST_F(LevelOne, cameraKeepsItsOffsetFromTheWalkingCourierAfterEveryFrame) {
+    store().SetInt(keys::kUnlockedPort, 1);
+    Open();
+    Frame();
+    const auto* camera = scene_->FindObjectOfType<CameraMovements>();
+    ASSERT_NE(camera, nullptr);
+    engine_.input().SetJoystick(0.0f, 1.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        const glm::vec3 apart = camera->transform().position() - courier_->transform().position();
+        ASSERT_NEAR(glm::length(apart - camera->offset), 0.0f, 1e-4f) << "frame " << frame;
+    }
 }
 
 }  // namespace

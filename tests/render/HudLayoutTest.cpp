@@ -14,6 +14,17 @@ void ExpectNear(glm::vec2 actual, glm::vec2 expected) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
 }
 
+TEST(HudLayout, aPriceNearTheEdgeMovesInsideAndOneOffScreenStaysOff) {
+    const glm::vec2 window{540, 960};
+    const glm::vec2 price{80, 30};
+    ExpectNear(HudLayout::KeepLabelInside({200, 500}, price, window), {200, 500});
+    ExpectNear(HudLayout::KeepLabelInside({10, 500}, price, window), {40, 500});
+    ExpectNear(HudLayout::KeepLabelInside({530, 955}, price, window), {500, 945});
+    ExpectNear(HudLayout::KeepLabelInside({-30, 500}, price, window), {-30, 500});
+    // A label wider than the window stays centred on its point.
+    ExpectNear(HudLayout::KeepLabelInside({270, 480}, {2000, 30}, window), {270, 480});
+}
+
 struct WindowCase {
     glm::vec2 window;
     float scale;

@@ -1,13 +1,17 @@
 // ScreenshotCheck: checks a screenshot of the windowed program. It must have the window's size,
 // must not be one flat colour, and the given HUD area must show something (a text drawn there
-// differs from its background). Usage:
+// differs from its background). Given a world area and a number too, that area must hold more
+// distinct colours than the number (colours counted coarsely and only where they cover a
+// little of the area, so that the blended edges of shapes do not count). Usage:
 //   depot_screenshot_check FILE WIDTH HEIGHT AREA_X AREA_Y AREA_WIDTH AREA_HEIGHT
-// with the area in the 1080 x 1920 reference resolution (origin bottom left).
+//                          [WORLD_X WORLD_Y WORLD_WIDTH WORLD_HEIGHT MIN_COLOURS]
+// with the areas in the 1080 x 1920 reference resolution (origin bottom left).
 // Depends on: stb_image, render/HudLayout.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +24,8 @@ namespace {
 constexpr int kChannels = 3;
 constexpr int kDifferent = 60;               // channel difference that counts as another colour
 constexpr double kMinDifferentShare = 0.01;  // of the area's pixels
+constexpr int kColourStep = 32;              // channel values that count as one colour
+constexpr double kMinColourShare = 0.003;    // of the world area's pixels, to count as a colour
 
 struct ImageFree {
     void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
@@ -39,11 +45,29 @@ bool Differs(const unsigned char* a, const unsigned char* b) {
     return false;
 }
 
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
+// A reference-resolution area of argv[first..first+3] as a pixel box within the picture.
+PixelBox BoxOf(char** argv, int first, int width, int height) {
+    const depot::HudLayout layout({static_cast<float>(width), static_cast<float>(height)});
+    const depot::HudRect area =
+        layout.ToWindow(depot::HudRect{{std::stof(argv[first]), std::stof(argv[first + 1])},
+                                       {std::stof(argv[first + 2]), std::stof(argv[first + 3])}});
+    const int x0 = std::clamp(static_cast<int>(area.min.x), 0, width - 1);
+    const int y0 = std::clamp(static_cast<int>(area.min.y), 0, height - 1);
+    return {x0, y0, std::clamp(static_cast<int>(area.max().x), x0 + 1, width),
+            std::clamp(static_cast<int>(area.max().y), y0 + 1, height)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        return Fail("usage: FILE WIDTH HEIGHT AREA_X AREA_Y AREA_WIDTH AREA_HEIGHT");
+    if (argc != 8 && argc != 13) {
+        return Fail(
+            "usage: FILE WIDTH HEIGHT AREA_X AREA_Y AREA_WIDTH AREA_HEIGHT "
+            "[WORLD_X WORLD_Y WORLD_WIDTH WORLD_HEIGHT MIN_COLOURS]");
     }
     int width = 0;
     int height = 0;
@@ -67,13 +91,7 @@ int main(int argc, char** argv) {
         return Fail("the picture is a single colour");
     }
 
-    const depot::HudLayout layout({static_cast<float>(width), static_cast<float>(height)});
-    const depot::HudRect area = layout.ToWindow(depot::HudRect{
-        {std::stof(argv[4]), std::stof(argv[5])}, {std::stof(argv[6]), std::stof(argv[7])}});
-    const int x0 = std::clamp(static_cast<int>(area.min.x), 0, width - 1);
-    const int y0 = std::clamp(static_cast<int>(area.min.y), 0, height - 1);
-    const int x1 = std::clamp(static_cast<int>(area.max().x), x0 + 1, width);
-    const int y1 = std::clamp(static_cast<int>(area.max().y), y0 + 1, height);
+    const auto [x0, y0, x1, y1] = BoxOf(argv, 4, width, height);
     // The area's background is taken at its corner; count what stands out from it.
     const unsigned char* background = at(x0, y0);
     long different = 0;
@@ -88,5 +106,24 @@ int main(int argc, char** argv) {
     }
     std::printf("screenshot %d x %d ok; %.1f%% of the HUD area stands out\n", width, height,
                 share * 100);
+    if (argc == 13) {
+        const PixelBox world = BoxOf(argv, 8, width, height);
+        std::map<int, long> pixelsOf;
+        for (int y = world.y0; y < world.y1; ++y) {
+            for (int x = world.x0; x < world.x1; ++x) {
+                const unsigned char* pixel = at(x, y);
+                ++pixelsOf[(pixel[0] / kColourStep) * 64 + (pixel[1] / kColourStep) * 8 +
+                           pixel[2] / kColourStep];
+            }
+        }
+        const double area = static_cast<double>(world.x1 - world.x0) * (world.y1 - world.y0);
+        const long colours = std::count_if(pixelsOf.begin(), pixelsOf.end(), [area](auto entry) {
+            return static_cast<double>(entry.second) >= kMinColourShare * area;
+        });
+        if (colours <= std::atoi(argv[12])) {
+            return Fail("the world area shows only " + std::to_string(colours) + " colours");
+        }
+        std::printf("the world area shows %ld colours\n", colours);
+    }
     return 0;
 }

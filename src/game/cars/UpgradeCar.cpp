@@ -8,6 +8,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/production/IntervalTimer.h"
 #include "game/production/PackageKinds.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/PayStep.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
@@ -112,6 +113,7 @@ void UpgradeCar::MakePaymentStep() {
                        glm::vec3{0.0f},
                        &gameObject()};
     if (PayOneStep(kCarCapacityPayRule, site, engine().store()) && upgradePrice <= 0) {
+        PlayBoughtFeedback(gameObject());
         CompleteStep();
     }
 }

@@ -142,14 +142,16 @@ void GameManager::ShowMoneyReward(int amount) {
     GameObject& text = scene().Instantiate(
         *textTemplate, glm::vec3{screenPoint.x, screenPoint.y, 0}, glm::quat{1, 0, 0, 0});
     if (auto* reward = text.GetComponent<RewardTextManager>()) {
-        reward->amount = amount;
+        reward->ShowAmount(amount);
     }
+    // Keeping its position puts the screen point in its local position, which the HUD adds to
+    // the rect's offset from the screen's bottom left corner.
     if (GameObject* screen = inGamePlayScreen.get()) {
         text.transform.SetParent(screen);
     }
     if (auto* rect = text.GetComponent<UiRect>()) {
         rect->anchor = glm::vec2{0.0f};
-        rect->offset = glm::vec2{screenPoint.x, screenPoint.y};
+        rect->offset = glm::vec2{0.0f};
     }
     scene().Destroy(text, kRewardTextSeconds);
 }

@@ -5,13 +5,24 @@
 
 #include "game/cars/CarsFactoryManager.h"
 #include "platform/Log.h"
+#include "platform/scene/AudioSource.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 
 namespace depot {
 
 namespace {
 constexpr double kFirstCarWaitSeconds = 0.0;
+}
+
+void PlayBoughtFeedback(GameObject& opened) {
+    if (auto* burst = opened.GetComponent<ParticleEffect>()) {
+        burst->Play();
+    }
+    if (auto* sound = opened.GetComponent<AudioSource>()) {
+        sound->Play();
+    }
 }
 
 void CallFirstCar(Behaviour& caller, int portNumber) {

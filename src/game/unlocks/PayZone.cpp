@@ -1,8 +1,11 @@
 // PayZone: presence in the trigger and the chain of payment steps.
 #include "game/unlocks/PayZone.h"
 
+#include <algorithm>
+
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -25,6 +28,10 @@ void PayZone::OnTriggerExit(Collider& other) {
     }
 }
 
+void PayZone::Awake() {
+    _fullPrice = price;
+}
+
 Routine PayZone::PayToUnlock() {
     co_await Wait(Rule().stepSeconds);
     GameManager* wallet = gameManager.get();
@@ -33,7 +40,10 @@ Routine PayZone::PayToUnlock() {
                            PriceKey(),   unlockPriceText.get(),
                            player.get(), unlockMoneyTemplate.get(),
                            BillTarget(), nullptr};
-        if (PayOneStep(Rule(), site, engine().store()) && price <= 0) {
+        const bool paid = PayOneStep(Rule(), site, engine().store());
+        ShowPrice();
+        if (paid && price <= 0) {
+            PlayBoughtFeedback(gameObject());
             OnPricePaid();
             TasksManager::CountTaskEvent(TaskEvent::zoneOpened, gameObject().name);
         }
@@ -46,6 +56,10 @@ Routine PayZone::PayToUnlock() {
 void PayZone::ShowPrice() {
     if (Text* label = unlockPriceText.get()) {
         label->text = std::to_string(price);
+    }
+    if (Image* fill = unlockFill.get()) {
+        const float left = _fullPrice > 0 ? static_cast<float>(price) / _fullPrice : 0.0f;
+        fill->fillAmount = std::clamp(1.0f - left, 0.0f, 1.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/ads/GrantOnce.h"
 #include "game/production/PackageKinds.h"
+#include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -52,7 +53,12 @@ void RewardPad::StartRewardAd() {
         return;
     }
     ads->ResetAdInterval();
-    ads->PlayRV(GrantOnce(*this, &RewardPad::OnVideoGranted));
+    ads->PlayRV(GrantOnce(*this, &RewardPad::GrantVideo));
+}
+
+void RewardPad::GrantVideo() {
+    PlayBoughtFeedback(gameObject());
+    OnVideoGranted();
 }
 
 bool RewardPad::AdvanceFill(float frameSeconds) {

@@ -36,6 +36,8 @@ class RewardPad : public Behaviour {
     // that is not positive completes at once and keeps nothing.
     bool AdvanceFill(float frameSeconds);
     void ShowFill(float amount);
+    // The video's grant: the opening's burst and sound, then the pad's own grant.
+    void GrantVideo();
 };
 
 }  // namespace depot

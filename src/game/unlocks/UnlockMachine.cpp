@@ -33,6 +33,8 @@ void UnlockMachine::describe(Fields& f) {
     f.scene("newSeperatorAvailable", newSeperatorAvailable);
     f.scene("player", player);
     f.scene("unlockMoneyTemplate", unlockMoneyTemplate);
+    f.scene("unlockFill", unlockFill);
+    f.state("_fullPrice", _fullPrice);
 }
 
 // An opened zone re-opens at once and leaves its price label alone; a locked one shows what is
@@ -46,6 +48,8 @@ void UnlockMachine::Start() {
     }
     price = store.GetInt(PriceKey(), price);
     ShowPrice();
+    // The display starts hidden in the scene, so that a zone bought earlier never shows it.
+    SetShown(unlockUI, true);
 }
 
 std::string UnlockMachine::PriceKey() const {

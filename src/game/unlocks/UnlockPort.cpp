@@ -27,6 +27,8 @@ void UnlockPort::describe(Fields& f) {
     f.scene("portNumber", portNumber);
     f.scene("player", player);
     f.scene("unlockMoneyTemplate", unlockMoneyTemplate);
+    f.scene("unlockFill", unlockFill);
+    f.state("_fullPrice", _fullPrice);
     f.scene("unlockMoneyTarget", unlockMoneyTarget);
     f.scene("upgradeUI", upgradeUI);
     f.scene("nextPort", nextPort);

@@ -30,6 +30,7 @@ constexpr glm::vec3 kDroneStart{0.0f, 5.0f, 0.0f};
 constexpr float kRingPerStep = 0.02f;  // a ring of 1 s
 constexpr float kWaitBetween = 2.0f;
 constexpr double kGrantSeconds = testing::kVideoSeconds + 0.1;
+constexpr int kLongestAdFrames = 60 * 10;  // longer than any test ad lasts
 
 class BoostOffersTest : public testing::PayZoneFixture {
   protected:
@@ -82,8 +83,12 @@ class BoostOffersTest : public testing::PayZoneFixture {
         courier_->hoverBoard = &MakeObject(scene, "Courier Board", testing::kAway, &body, false);
         courier_->onHoverBoardY = 0.3f;
     }
+    // A scene opened after another finds the app-open ad loaded and shows it, which stops game
+    // time; these timelines start without it.
     void Open(int level, int offerCount = 3) {
         store().SetInt(keys::kPlayLevel, level);
+        engine().ads().simulation().ScriptShow(std::string(testing::kAppOpenUnit),
+                                               ShowOutcome::failToDisplay);
         Restart([&](Scene& s) { Build(s, offerCount); });
     }
     // Which offers stand on screen, by index.
@@ -95,6 +100,13 @@ class BoostOffersTest : public testing::PayZoneFixture {
             }
         }
         return shown;
+    }
+    // The rest of the video after its reward: game time stands still until it has gone.
+    void WatchToTheEnd() {
+        for (int frame = 0; frame < kLongestAdFrames && engine().ads().simulation().onScreen();
+             ++frame) {
+            Step();
+        }
     }
     int drones() { return static_cast<int>(scene().FindObjectsOfType<DroneController>().size()); }
     bool riding() const { return courier_->onHoverBoard; }
@@ -190,6 +202,7 @@ TEST_F(BoostOffersTest, doubleExperienceIsSetBackToAFullMinuteNotAdded) {
     ads_->doubleExpCountDown = 30.0f;
     offers_->StartDoubleExpRewardVideo();
     RunSeconds(kGrantSeconds);
+    WatchToTheEnd();
     EXPECT_GT(ads_->doubleExpCountDown, 59.0f);
     EXPECT_LE(ads_->doubleExpCountDown, 60.0f);
     EXPECT_TRUE(shownOffers().empty());
@@ -250,6 +263,7 @@ TEST_F(BoostOffersTest, theRideLastsThirtyFiveSecondsFromEitherGrant) {
             Step(2);
             area_->StartRewardAd();
             RunSeconds(kGrantSeconds);
+            WatchToTheEnd();
         } else {
             offers_->ActivateHoverBoard();
         }
@@ -283,6 +297,7 @@ TEST_F(BoostOffersTest, aHoverBoardVideoReportedTwiceGivesOneRide) {
     RunSeconds(testing::kAdsReadySeconds);
     area_->StartRewardAd();
     RunSeconds(kGrantSeconds);
+    WatchToTheEnd();
     ASSERT_TRUE(riding());
     RunSeconds(30.0);
     ads_->firingMethod();

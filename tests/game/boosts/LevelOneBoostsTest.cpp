@@ -36,7 +36,7 @@ TEST_F(LevelOneBoosts, aGrantedDroneCarriesItsGiftBoxIntoTheCarAtPortOne) {
 }
 
 TEST_F(LevelOneBoosts, theBoughtGiftRoomOpensAtOnceAndItsBonusPackagesCanBeCollected) {
-    store().SetInt(keys::kUnlockedPort, 1);
+    store().SetInt(keys::kUnlockedPort, 4);  // the fourth port reveals the gift room zone
     store().SetInt(keys::kCurrentMoney, 1000);
     store().SetString(keys::kUserStatus, "old");
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -9,6 +9,7 @@
 
 #include "game/cars/UpgradeCar.h"
 #include "game/unlocks/PayZoneTestWorld.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace depot {
 namespace {
@@ -24,6 +25,7 @@ class UpgradeCarTest : public testing::PayZoneFixture {
         factory_ = testing::MakeFactory(scene);
         GameObject& object = MakeObject(scene, "Car Capacity Station", kStationPosition);
         testing::AddTriggerBox(object, {2.0f, 1.0f, 2.0f});
+        object.AddComponent<ParticleEffect>();
         station_ = &object.AddComponent<UpgradeCar>();
         station_->gameManager = basics_.gameManager;
         station_->carCapacityList = std::move(capacities);
@@ -89,6 +91,8 @@ TEST_F(UpgradeCarTest, freshStationSetsTheFirstCapacityAndEachPaidStepTheNext) {
     PayWhileStanding(10.0);
     EXPECT_EQ(capacity(), 12);
     EXPECT_FALSE(shown());
+    EXPECT_EQ(station_->gameObject().GetComponent<ParticleEffect>()->playCount(), 2)
+        << "each bought step bursts once";
     EXPECT_EQ(storedMoney(), 700);
     EXPECT_EQ(store().GetInt("Car Upgrade Price1", -1), 0);  // left as it was
 }

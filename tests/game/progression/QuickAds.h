@@ -17,6 +17,7 @@ namespace depot::testing {
 inline constexpr std::string_view kRewardedUnit = "test-rewarded";
 inline constexpr std::string_view kInterstitialUnit = "test-interstitial";
 inline constexpr std::string_view kMRecAltUnit = "test-mrec-alt";
+inline constexpr std::string_view kAppOpenUnit = "test-app-open";
 inline constexpr double kVideoSeconds = 1.0;
 inline constexpr double kCloseAfterRewardSeconds = 0.5;
 // A watched video from its show to its close; game time stands still all the while.
@@ -30,7 +31,7 @@ inline void ConfigureQuickAds(Engine& engine) {
     settings.units.interstitial = kInterstitialUnit;
     settings.units.interstitialAlt = "test-interstitial-alt";
     settings.units.banner = "test-banner";
-    settings.units.appOpen = "test-app-open";
+    settings.units.appOpen = kAppOpenUnit;
     settings.units.mrec = "test-mrec";
     settings.units.mrecAlt = kMRecAltUnit;
     settings.simulation.initDelaySeconds = 0.1;

@@ -1,5 +1,6 @@
 // The unlock chain of the shipped level-1 scene: a new player buys port 1 with the first-start
-// money and its first car arrives; a restart brings every zone back from the store.
+// money, with a burst and a sound, and its first car arrives; a restart brings every zone back
+// from the store.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include "game/cars/CarsFactoryManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/ui/Image.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {
@@ -26,11 +30,17 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
 
     ASSERT_TRUE(WalkTo({-5.5f, 0.0f, 7.0f}));
     ASSERT_TRUE(WalkTo({-10.0f, 0.0f, 10.8f}));
+    const Image* fill = Find("Port 1 Zone/Display/Fill").GetComponent<Image>();
+    ASSERT_TRUE(WaitFor([&] { return fill->fillAmount > 0.3f; }, 5.0));
+    EXPECT_LT(fill->fillAmount, 1.0f) << "the floor fill grows step by step";
     ASSERT_TRUE(WaitFor([&] { return store().GetInt(keys::kUnlockedPort, 0) == 1; }, 5.0));
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<ParticleEffect>()->playCount(), 1)
+        << "the purchase bursts once";
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<AudioSource>()->playCount(), 1);
     EXPECT_EQ(store().GetInt(keys::kCurrentMoney, 0), 100);
     EXPECT_EQ(store().GetString(keys::kTutorial, ""), "Completed");
     EXPECT_FALSE(Shown("Tutorial/Pointer"));
-    EXPECT_TRUE(Shown("Port 1 Station"));
+    EXPECT_TRUE(Shown("Port 1 Extras/Port 1 Station"));
     EXPECT_TRUE(Shown("Egg Zone"));
     EXPECT_TRUE(Shown("Port 2 Zone"));
     ASSERT_TRUE(WaitFor([&] { return ParkedCarAt(1) != nullptr; }, 30.0));
@@ -41,7 +51,9 @@ TEST_F(LevelOneUnlocks, newPlayerBuysPortOneWithTheFirstStartMoneyAndItsFirstCar
     // port 1 revealed are offered again with their prices.
     ASSERT_NO_FATAL_FAILURE(Open());
     Frame();
-    EXPECT_TRUE(Shown("Port 1 Station"));
+    EXPECT_EQ(Find("Port 1 Zone").GetComponent<ParticleEffect>()->playCount(), 0)
+        << "a restored zone opens quietly";
+    EXPECT_TRUE(Shown("Port 1 Extras/Port 1 Station"));
     EXPECT_FALSE(Shown("Port 1 Zone/Display"));
     EXPECT_EQ(Label("Port 2 Zone/Display/Price"), "120");
     EXPECT_EQ(Label("Egg Zone/Display/Price"), "60");
@@ -81,10 +93,13 @@ TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
     EXPECT_EQ(gameManager->activePorts.size(), 2u);
 
     // Ports: 1 and 2 open, 3 on offer with its stored price and its video pad.
-    EXPECT_EQ(Label("Port 3 Zone/Display/Price"), "321");
+    EXPECT_EQ(Label("Port 3 Offer/Video Pad/Price"), "321");
+    EXPECT_NEAR(Find("Port 3 Offer/Video Pad/Zone Fill").GetComponent<Image>()->fillAmount,
+                79.0f / 400.0f, 1e-5f)
+        << "the floor fill shows the share paid before the restart";
     EXPECT_TRUE(Shown("Port 3 Offer/Video Pad"));
     EXPECT_FALSE(Shown("Port 4 Zone"));
-    EXPECT_EQ(Label("Port 1 Station/Price"), "99");
+    EXPECT_EQ(Label("Port 1 Extras/Port 1 Station/Price"), "99");
     EXPECT_FALSE(Shown("Port 2 Station"));
     const auto* factory = scene_->FindObjectOfType<CarsFactoryManager>();
     EXPECT_EQ(factory->port1Max, 18);

@@ -1,0 +1,54 @@
+#include "render/MachineMotion.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace depot {
+
+namespace {
+constexpr glm::vec4 kSlatColor{0.42f, 0.42f, 0.46f, 1.0f};
+constexpr glm::vec4 kHubColor{0.75f, 0.76f, 0.8f, 1.0f};
+constexpr float kAboveBelt = 0.012f;  // metres over the belt's top
+}  // namespace
+
+std::vector<float> MachineMotion::SlatPositions(float length, double time) {
+    std::vector<float> positions;
+    if (length <= 0.0f) {
+        return positions;
+    }
+    const double travelled = std::fmod(time * kBeltSpeed / length, 1.0);
+    for (int slat = 0; slat < kSlats; ++slat) {
+        const double share = std::fmod(travelled + static_cast<double>(slat) / kSlats, 1.0);
+        positions.push_back(static_cast<float>((share - 0.5) * length));
+    }
+    return positions;
+}
+
+std::vector<Batcher::Instance> MachineMotion::BeltSlats(const glm::mat4& beltToWorld,
+                                                        glm::vec3 size, double time) {
+    std::vector<Batcher::Instance> slats;
+    for (const float x : SlatPositions(size.x, time)) {
+        glm::mat4 model = glm::translate(beltToWorld, {x, 0.5f * size.y + kAboveBelt, 0.0f});
+        model = glm::scale(model, {kSlatWidth, 0.02f, kSlatDepth * size.z});
+        slats.push_back({model, kSlatColor});
+    }
+    return slats;
+}
+
+float MachineMotion::WheelTurn(glm::vec3 centre, glm::vec3 forward, float diameter) {
+    if (diameter <= 0.0f) {
+        return 0.0f;
+    }
+    return glm::dot(centre, forward) / (0.5f * diameter);
+}
+
+Batcher::Instance MachineMotion::WheelHub(const glm::mat4& wheelToWorld, glm::vec3 size,
+                                          float turn) {
+    glm::mat4 model = glm::rotate(wheelToWorld, turn, {0.0f, 1.0f, 0.0f});
+    model = glm::scale(model, {kHubLength * size.x, size.y * 1.08f, kHubThickness * size.z});
+    return {model, kHubColor};
+}
+
+}  // namespace depot
