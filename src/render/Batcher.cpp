@@ -1,11 +1,14 @@
 #include "render/Batcher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/scene/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
@@ -28,7 +31,8 @@ glm::vec3 Origin(const glm::mat4& matrix) {
 }
 
 constexpr std::string_view kHoldPlaceName = "Hold Place";
-constexpr std::string_view kPackageWord = "Package";  // in the tags of every package
+constexpr std::string_view kAttentionBool = "animate";  // a station that calls the player
+constexpr std::string_view kPackageWord = "Package";    // in the tags of every package
 
 // A carried stack sways a little: the offset, in world metres, of an object in one.
 glm::vec3 SwayOf(const GameObject& object,
@@ -159,6 +163,16 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 break;
             }
         }
+        // A station that has something the wallet covers pulses, with all it carries.
+        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
+            const auto* animator = up->GetComponent<Animator>();
+            if (animator && animator->GetBool(kAttentionBool)) {
+                const glm::mat4& station = toWorld[up];
+                objectToWorld = station * glm::scale(glm::mat4(1.0f), AttentionScale(now)) *
+                                glm::inverse(station) * objectToWorld;
+                break;
+            }
+        }
         if (const auto* image = object->GetComponent<Image>();
             image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
             transparent_[Slot(Primitive::Plane)].push_back(
@@ -220,6 +234,12 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         shadows_.push_back({{at.x, kShadowHeight, at.z},
                             std::clamp(shadowReach[owner], kMinShadowRadius, kMaxShadowRadius)});
     }
+}
+
+glm::vec3 Batcher::AttentionScale(double time) {
+    const double phase = std::fmod(time, kAttentionPeriod) / kAttentionPeriod;
+    const float swell = kAttentionGrowth * static_cast<float>(std::sin(std::numbers::pi * phase));
+    return {1.0f + swell, 1.0f, 1.0f + swell};
 }
 
 const std::vector<Batcher::Instance>& Batcher::opaque(Primitive primitive) const {

@@ -31,6 +31,8 @@ class Batcher {
     static constexpr float kMaxOutlineGrowth = 0.2f;
     static constexpr float kOpaqueAlpha = 0.99f;      // colours at least this opaque are opaque
     static constexpr float kMinCasterHeight = 0.15f;  // metres; flatter things cast no shadow
+    static constexpr float kAttentionGrowth = 0.12f;  // widest extra width of a calling station
+    static constexpr double kAttentionPeriod = 0.8;   // seconds of one pulse
 
     struct Instance {
         glm::mat4 model;
@@ -53,6 +55,9 @@ class Batcher {
     // The floor fill of a pay zone: a flat square of the object's scale (x by z) at the object,
     // filled from its near edge (local -z) by `fill` (0..1); null-sized when empty.
     static glm::mat4 FloorFillModel(const glm::mat4& objectToWorld, float fill);
+    // The floor-wise scale of an object whose animator plays its attention animation ("animate"):
+    // it swells and shrinks back, from 1 to 1 + kAttentionGrowth, once a period.
+    static glm::vec3 AttentionScale(double time);
     // Whether a world Image is drawn as a floor fill by the batcher (and not by the HUD).
     static bool IsFloorFill(std::string_view picture);
     // Whether a standing mesh of world matrix `model` casts its own soft shadow: things with

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "platform/scene/Animator.h"
 #include "platform/ui/Outline.h"
 #include "render/MotionTracker.h"
 #include "support/SceneFixture.h"
@@ -42,6 +43,26 @@ TEST_F(BatcherScene, drawsHundredsOfPackagesWithAHandfulOfBatches) {
     EXPECT_EQ(batcher.opaque(Primitive::Sphere).size(), 134u);
     EXPECT_EQ(batcher.instanceCount(), 401u);
     EXPECT_EQ(batcher.batchCount(), 4) << "boxes, spheres, the floor and all the shadows";
+}
+
+TEST_F(BatcherScene, aStationPlayingItsAttentionAnimationPulsesWithWhatItCarries) {
+    GameObject& station = Object("Station", {4, 0, 0});
+    Animator& animator = station.AddComponent<Animator>();
+    Mesh(Object("Pad", {5, 0, 0}, &station), Primitive::Plane, {2, 0, 2});
+    Step();
+    Collect();
+    ASSERT_EQ(batcher.opaque(Primitive::Plane).size(), 1u);
+    const glm::mat4 still = batcher.opaque(Primitive::Plane).front().model;
+
+    animator.SetBool("animate", true);
+    batcher.Collect(scene(), motion, Batcher::kAttentionPeriod / 2);  // the widest moment
+    const glm::mat4 swollen = batcher.opaque(Primitive::Plane).front().model;
+    const float growth = 1.0f + Batcher::kAttentionGrowth;
+    EXPECT_NEAR(glm::length(glm::vec3(swollen[0])), growth * glm::length(glm::vec3(still[0])),
+                1e-4f);
+    EXPECT_NEAR(swollen[3].x, 4.0f + growth * 1.0f, 1e-4f) << "about the station's own origin";
+    EXPECT_FLOAT_EQ(swollen[3].y, still[3].y);
+    EXPECT_EQ(Batcher::AttentionScale(0.0), glm::vec3(1.0f));
 }
 
 TEST_F(BatcherScene, leavesOutHiddenObjectsAndSwitchedOffMeshes) {
