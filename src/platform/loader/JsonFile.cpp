@@ -136,21 +136,21 @@ Result<nlohmann::json> ParseJson(const std::string& text, const std::string& dis
                                  ParseDetail detail) {
     DocumentChecker checker;
     // A problem the checker found comes first: the parser may stumble over what it dropped.
-    const auto failure = [&](std::string message) {
+    const auto found = [&]() -> std::optional<LoadError> {
         if (const auto& problem = checker.problem()) {
             return LoadError{displayName, problem->pointer, problem->message};
         }
-        return LoadError{displayName, checker.PlaceOfValue(), std::move(message)};
+        return std::nullopt;
     };
     try {
         nlohmann::json document = nlohmann::json::parse(text, std::ref(checker));
-        if (checker.problem()) {
-            return failure("");
+        if (auto error = found()) {
+            return *error;
         }
         return document;
     } catch (const nlohmann::json::parse_error& error) {
-        if (checker.problem()) {
-            return failure("");
+        if (auto problem = found()) {
+            return *problem;
         }
         if (detail == ParseDetail::withoutText) {
             return LoadError{displayName, "", fmt::format("malformed JSON (byte {})", error.byte)};
@@ -164,9 +164,11 @@ Result<nlohmann::json> ParseJson(const std::string& text, const std::string& dis
                          fmt::format("malformed JSON (byte {}): {}", error.byte, what)};
     } catch (const nlohmann::json::out_of_range&) {
         // The one range error of parsing: a number too large for a double (1e400).
-        return failure("a number out of range");
+        return found().value_or(
+            LoadError{displayName, checker.PlaceOfValue(), "a number out of range"});
     } catch (const nlohmann::json::exception&) {
-        return failure("cannot be read as JSON");
+        return found().value_or(
+            LoadError{displayName, checker.PlaceOfValue(), "cannot be read as JSON"});
     }
 }
 
