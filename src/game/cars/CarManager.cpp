@@ -137,15 +137,7 @@ void CarManager::LoadFromPlayer() {
     if (load() < maxCapacity && isReadyToLoad) {
         GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
         package.transform.localPosition.y += kTakeRaise;
-        const glm::vec3 slot = NextSlot();
-        package.transform.SetParent(place);
-        package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-        if (auto* controller = package.GetComponent<PackageController>()) {
-            controller->IsMovingToCar = true;
-            controller->SetPickPosition(slot);
-        }
-        CountLoaded();
-        EarnedMoney(package.tag, true);
+        TakeIntoCar(package, Flight::arc, true);
     }
     LeaveWhenFull();
 }
@@ -161,17 +153,8 @@ void CarManager::LoadFromWorker() {
         return;
     }
     if (hold->transform.childCount() >= 1 && load() < maxCapacity && isReadyToLoad) {
-        GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
-        const glm::vec3 slot = NextSlot();
-        package.transform.SetParent(place);
-        package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-        if (auto* controller = package.GetComponent<PackageController>()) {
-            controller->packagePosition = slot;
-            controller->IsMovingToCar = true;
-            controller->move = true;
-        }
-        CountLoaded();
-        EarnedMoney(package.tag, false);
+        TakeIntoCar(*hold->transform.GetChild(hold->transform.childCount() - 1), Flight::straight,
+                    false);
     }
     TargetSetter* steering = loader->targetSetter.get();
     if (load() >= maxCapacity && !_carOnTheMove) {
@@ -198,22 +181,32 @@ void CarManager::LoadFromDrone() {
         droneHoldPlace = drone->holdPosition;
         GameObject* hold = droneHoldPlace.get();
         if (hold && hold->transform.childCount() > 0) {
-            GameObject& package = *hold->transform.GetChild(0);
-            const glm::vec3 slot = NextSlot();
-            package.transform.SetParent(place);
-            package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-            if (auto* controller = package.GetComponent<PackageController>()) {
-                controller->IsMovingToCar = true;
-                controller->SetPickPosition(slot);
-            }
-            CountLoaded();
-            EarnedMoney(package.tag, false);
+            TakeIntoCar(*hold->transform.GetChild(0), Flight::arc, false);
             drone->StartRoutine(drone->SetNextPackagePosition());
         }
     }
     // Filling the car from a drone, as from the courier, turns the workers bound for this port
     // to the next one (WorkersManager.SetNextCar with carPort) before the car leaves.
     LeaveWhenFull();
+}
+
+// The package goes into the next slot, keeping its world position, and is counted and paid at
+// once, before it lands.
+void CarManager::TakeIntoCar(GameObject& package, Flight flight, bool showEarnedCoins) {
+    const glm::vec3 slot = NextSlot();
+    package.transform.SetParent(carLoadPlace.get());
+    package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    if (auto* controller = package.GetComponent<PackageController>()) {
+        controller->IsMovingToCar = true;
+        if (flight == Flight::arc) {
+            controller->SetPickPosition(slot);
+        } else {
+            controller->packagePosition = slot;
+            controller->move = true;
+        }
+    }
+    CountLoaded();
+    EarnedMoney(package.tag, showEarnedCoins);
 }
 
 // The slot of the next package; a car with too few slots stacks the rest on its last one.

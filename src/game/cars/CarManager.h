@@ -75,6 +75,9 @@ class CarManager : public ComponentOf<CarManager> {
     void LoadFromPlayer();
     void LoadFromWorker();
     void LoadFromDrone();
+    // How a taken package travels to its slot: the pick-up arc or a straight glide.
+    enum class Flight { arc, straight };
+    void TakeIntoCar(GameObject& package, Flight flight, bool showEarnedCoins);
     glm::vec3 NextSlot();
     void CountLoaded();
     void LeaveWhenFull();
