@@ -76,7 +76,10 @@ TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
             }
         }
     }
-    EXPECT_NE(std::find(popups.begin(), popups.end(), "HUD/Refill Fuel"), popups.end());
+    for (const std::string popup :
+         {"HUD/Refill Fuel", "HUD/Courier Upgrades", "HUD/Worker Upgrades"}) {
+        EXPECT_NE(std::find(popups.begin(), popups.end(), popup), popups.end()) << popup;
+    }
 
     Run(10.0);  // the ads are ready
     const SimulatedAdViews& mrecs = engine_.ads().simulatedMediation().mrecs();
