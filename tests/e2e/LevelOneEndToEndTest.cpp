@@ -9,8 +9,10 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,9 +27,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/UnlockNextLevel.h"
 #include "game/unlocks/UnlockPort.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
+#include "platform/loader/StateDump.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 
@@ -53,19 +57,49 @@ constexpr double kWorkersBackSeconds = 5;  // the last hired worker is back afte
 constexpr double kComebackRunSeconds = 15 * 60;
 constexpr double kDeterminismRunSeconds = 120;
 
-// Drives the input through `inner` and notes the lowest wallet the store held before any frame.
+// Level 1's state when the courier first steps on its next-level zone: everything else is bought.
+struct LevelEnd {
+    std::vector<Store::Entry> entries;
+    nlohmann::json dump;
+};
+
+// Drives the input through `inner`, notes the lowest wallet the store held before any frame and
+// keeps level 1's state at its end, before the level change clears the store.
 class WalletWatch : public InputDriver {
   public:
     explicit WalletWatch(InputDriver* inner) : inner_(inner) {}
     bool BeforeFrame(Engine& engine) override {
         lowest_ = std::min(lowest_, engine.store().GetInt(keys::kCurrentMoney, 0));
+        KeepLevelOneEnd(engine);
         return !inner_ || inner_->BeforeFrame(engine);
     }
     int lowest() const { return lowest_; }
+    const std::optional<LevelEnd>& levelOneEnd() const { return levelOneEnd_; }
 
   private:
+    void KeepLevelOneEnd(Engine& engine) {
+        Scene* scene = engine.activeScene();
+        if (levelOneEnd_ || !scene || scene->buildIndex() != 1) {
+            return;
+        }
+        if (scene != scene_) {
+            scene_ = scene;
+            zone_ = scene->FindObjectOfType<UnlockNextLevel>();
+        }
+        if (!zone_ || !zone_->_isInside) {
+            return;
+        }
+        nlohmann::ordered_json dump = DumpState(engine);
+        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        dump["wallet"] = manager ? manager->currentMoney : -1;
+        levelOneEnd_ = LevelEnd{engine.store().Entries(), nlohmann::json::parse(dump.dump())};
+    }
+
     InputDriver* inner_;
     int lowest_ = std::numeric_limits<int>::max();
+    const Scene* scene_ = nullptr;
+    const UnlockNextLevel* zone_ = nullptr;
+    std::optional<LevelEnd> levelOneEnd_;
 };
 
 struct LevelRun {
@@ -73,6 +107,7 @@ struct LevelRun {
     nlohmann::json dump;
     int lowestWallet = 0;
     std::vector<Autopilot::Event> events;
+    std::optional<LevelEnd> levelOneEnd;
 };
 
 Options RunOptions(const std::filesystem::path& saveDir, double seconds, std::uint64_t seed) {
@@ -107,6 +142,7 @@ LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool aut
     EXPECT_EQ(RunHeadlessFrames(*run.engine, options, &watch, out, err), kExitSuccess) << err.str();
     run.lowestWallet = std::min(watch.lowest(), run.engine->store().GetInt(keys::kCurrentMoney, 0));
     run.events = autopilot.events();
+    run.levelOneEnd = watch.levelOneEnd();
     std::ifstream file(*options.dumpState);
     run.dump = nlohmann::json::parse(file, nullptr, false);
     EXPECT_FALSE(run.dump.is_discarded());
@@ -127,6 +163,16 @@ std::vector<std::pair<std::string, nlohmann::json>> WithComponent(const nlohmann
     return found;
 }
 
+void CopyEntries(const std::vector<Store::Entry>& entries, Store& into) {
+    for (const Store::Entry& entry : entries) {
+        if (const int* number = std::get_if<int>(&entry.value)) {
+            into.SetInt(entry.key, *number);
+        } else {
+            into.SetString(entry.key, std::get<std::string>(entry.value));
+        }
+    }
+}
+
 std::string Text(const Store& store, std::string_view key) {
     return store.GetString(key, "");
 }
@@ -143,10 +189,23 @@ bool IsPurchase(const Autopilot::Event& event) {
 
 TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFiveMinutes) {
     ScratchFolder folder;
-    const LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
+    LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
     ASSERT_TRUE(run.engine);
-    const Store& store = run.engine->store();
     const bool everything = kLongRunSeconds >= kFortyFiveMinutes;
+    // Level 1 ends at its next-level zone once all else is bought; its state is checked as it
+    // was then, and the level change must have followed within the time.
+    Store levelOneStore = Store::OpenInMemory();
+    if (everything) {
+        ASSERT_TRUE(run.levelOneEnd) << "the courier never stepped on the next-level zone";
+        CopyEntries(run.levelOneEnd->entries, levelOneStore);
+        run.dump = run.levelOneEnd->dump;
+        const Store& after = run.engine->store();
+        EXPECT_EQ(after.GetInt(keys::kLevel, 0), 2) << "level 2 was not reached";
+        EXPECT_TRUE(std::any_of(run.events.begin(), run.events.end(), [](const auto& event) {
+            return event.text.starts_with("level change: \"Level 2\"");
+        }));
+    }
+    const Store& store = everything ? levelOneStore : run.engine->store();
 
     ASSERT_FALSE(run.events.empty());
     const auto firstOpening =
@@ -244,7 +303,15 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
     if (everything) {
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
         // A player coming back past level 5 gets the HUD's boost offers and takes them.
-        const LevelRun comeback = RunLevel(folder.Path() / "save", kComebackRunSeconds, true);
+        // From level 1's end, since the level change has cleared the save.
+        {
+            Store atLevelEnd = Store::OpenFile(folder.Path() / "comeback");
+            CopyEntries(store.Entries(), atLevelEnd);
+            // The comeback is about the boosts: a next-level zone out of reach keeps it on level 1.
+            atLevelEnd.SetInt(keys::kNextLevelPrice, std::numeric_limits<int>::max());
+            atLevelEnd.Save();
+        }
+        const LevelRun comeback = RunLevel(folder.Path() / "comeback", kComebackRunSeconds, true);
         for (const std::string boost : {"boost: a drone", "boost: hover board ride",
                                         "boost: double experience", "gift room bonus started"}) {
             EXPECT_TRUE(std::any_of(
