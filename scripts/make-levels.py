@@ -174,12 +174,12 @@ def make_level(level1, number, setup):
 
     # The next-level zone comes with the last port.
     last_port = zone_component(find(objects, "Port 5 Zone"))["UnlockPort"]
+    objects[:] = [o for o in objects if o["name"] != "Next Level Zone"]  # level 1's
     if setup["next_level_price"]:
         objects.append(next_level_zone(setup["next_level_price"], [10.5, 0, 1.5]))
         last_port["nextMachineAvailable"] = True
         last_port["nextMachine"] = "Next Level Zone"
     else:
-        objects[:] = [o for o in objects if o["name"] != "Next Level Zone"]
         last_port.pop("nextMachine", None)
         last_port.pop("nextMachineAvailable", None)
     return scene

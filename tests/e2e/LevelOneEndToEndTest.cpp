@@ -1,7 +1,8 @@
 // End-to-end runs of level 1 from the real scene files, headless, through the runner's own
 // functions: the autopilot plays 45 minutes from a fresh save, opens everything, buys every
-// upgrade step and hires every worker, never waiting long for its next purchase, then 15 more
-// minutes on that save take every kind of boost; a script pays
+// upgrade step and hires every worker, never waiting long for its next purchase, then pays the
+// next-level zone and level 2 opens from the carried wallet alone; 15 more minutes from level
+// 1's end take every kind of boost; a script pays
 // port 1's zone and every step moves money from the wallet into the zone; a second run on the same
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
@@ -75,10 +76,15 @@ class WalletWatch : public InputDriver {
     }
     int lowest() const { return lowest_; }
     const std::optional<LevelEnd>& levelOneEnd() const { return levelOneEnd_; }
+    // The store as level 2 found it before its first frame.
+    const std::optional<std::vector<Store::Entry>>& levelTwoStart() const { return levelTwoStart_; }
 
   private:
     void KeepLevelOneEnd(Engine& engine) {
         Scene* scene = engine.activeScene();
+        if (!levelTwoStart_ && scene && scene->buildIndex() == 2) {
+            levelTwoStart_ = engine.store().Entries();
+        }
         if (levelOneEnd_ || !scene || scene->buildIndex() != 1) {
             return;
         }
@@ -100,6 +106,7 @@ class WalletWatch : public InputDriver {
     const Scene* scene_ = nullptr;
     const UnlockNextLevel* zone_ = nullptr;
     std::optional<LevelEnd> levelOneEnd_;
+    std::optional<std::vector<Store::Entry>> levelTwoStart_;
 };
 
 struct LevelRun {
@@ -108,6 +115,7 @@ struct LevelRun {
     int lowestWallet = 0;
     std::vector<Autopilot::Event> events;
     std::optional<LevelEnd> levelOneEnd;
+    std::optional<std::vector<Store::Entry>> levelTwoStart;
 };
 
 Options RunOptions(const std::filesystem::path& saveDir, double seconds, std::uint64_t seed) {
@@ -143,6 +151,7 @@ LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool aut
     run.lowestWallet = std::min(watch.lowest(), run.engine->store().GetInt(keys::kCurrentMoney, 0));
     run.events = autopilot.events();
     run.levelOneEnd = watch.levelOneEnd();
+    run.levelTwoStart = watch.levelTwoStart();
     std::ifstream file(*options.dumpState);
     run.dump = nlohmann::json::parse(file, nullptr, false);
     EXPECT_FALSE(run.dump.is_discarded());
@@ -201,9 +210,27 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
         run.dump = run.levelOneEnd->dump;
         const Store& after = run.engine->store();
         EXPECT_EQ(after.GetInt(keys::kLevel, 0), 2) << "level 2 was not reached";
-        EXPECT_TRUE(std::any_of(run.events.begin(), run.events.end(), [](const auto& event) {
-            return event.text.starts_with("level change: \"Level 2\"");
-        }));
+        const auto change = std::find_if(
+            run.events.begin(), run.events.end(),
+            [](const auto& event) { return event.text.starts_with("level change: \"Level 2\""); });
+        ASSERT_NE(change, run.events.end());
+        // Level 2 starts from the carried wallet alone: of level 1 nothing is left, and level 2
+        // has only stored its first start's time ("inst_time") on opening.
+        ASSERT_TRUE(run.levelTwoStart);
+        Store levelTwoStore = Store::OpenInMemory();
+        CopyEntries(*run.levelTwoStart, levelTwoStore);
+        std::vector<std::string> keysAtStart;
+        for (const Store::Entry& entry : *run.levelTwoStart) {
+            keysAtStart.push_back(entry.key);
+        }
+        EXPECT_EQ(keysAtStart,
+                  (std::vector<std::string>{"Level", "currentMoney", "inst_time", "userStatus"}));
+        EXPECT_EQ(levelTwoStore.GetInt(keys::kLevel, 0), 2);
+        EXPECT_EQ(levelTwoStore.GetString(keys::kUserStatus, ""), keys::kOld);
+        const int carried = levelTwoStore.GetInt(keys::kCurrentMoney, -1);
+        EXPECT_NE(change->text.find(" " + std::to_string(carried) + " in the wallet"),
+                  std::string::npos)
+            << change->text;
     }
     const Store& store = everything ? levelOneStore : run.engine->store();
 
