@@ -28,7 +28,10 @@ void UnlockNextLevel::Start() {
         // Clearing the save with no level to open would lose the player's progress.
         Log::Error("The next-level zone '{}' is in the last level of the build; it is hidden",
                    gameObject().Path());
+        // Its display stays hidden even when a purchase shows the zone's object.
         _unlocked = true;
+        SetShown(unlockUI, false);
+        enabled = false;
         gameObject().SetActive(false);
         return;
     }

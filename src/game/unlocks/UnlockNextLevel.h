@@ -2,7 +2,8 @@
 // to the money carried over (plus a bonus) and the index of the next level, and that level's
 // scene opens. The clearing and the three keys are made durable in one store write-back, so a
 // program killed during the change finds either the old level or the new one. A zone placed in
-// the last scene of the build has no level to lead to: it hides itself and never takes money.
+// the last scene of the build has no level to lead to: it hides itself and never takes money,
+// and the save is never cleared there.
 // Depends on: PayZone (kNextLevelPayRule), GameManager, SaveKeys, platform/scene Engine.
 #pragma once
 
@@ -32,7 +33,7 @@ class UnlockNextLevel : public ComponentOf<UnlockNextLevel, PayZone> {
     std::string PriceKey() const override;
     glm::vec3 BillTarget() const override { return transform().position(); }
     void OnPricePaid() override { StartNextLevel(); }
-    // The build index of the level after this one, when the build lists it.
+    // Whether the build lists a scene after this level.
     bool HasNextLevel() const;
 };
 

@@ -122,8 +122,12 @@ TEST_F(UnlockNextLevelTest, inTheLastLevelTheZoneIsHiddenAndTheSaveKept) {
     Open(kLevelCount - 1);
     basics_.gameManager->currentMoney = 10 * kZonePrice;
     Walk(*basics_.courier, kZone);
-    RunSeconds(20.0);
+    RunSeconds(1.0);
     EXPECT_FALSE(zone_->gameObject().activeSelf());
+    // A purchase that shows the zone's object shows no price and opens no payment.
+    zone_->gameObject().SetActive(true);
+    RunSeconds(20.0);
+    EXPECT_FALSE(zone_->unlockUI->activeSelf());
     EXPECT_EQ(basics_.gameManager->currentMoney, 10 * kZonePrice);
     EXPECT_EQ(store().GetInt(keys::kUnlockedPort, 0), 5);
     EXPECT_EQ(opened_, -1);
