@@ -44,8 +44,12 @@ EXTRA_LINE_Z = [-18, -18, -24]
 
 
 def rename_kinds(text, kinds):
-    pattern = re.compile(r"\b(" + "|".join(k for k in kinds if kinds[k] != k) + r")\b")
-    return pattern.sub(lambda m: kinds[m.group(1)], text) if pattern.pattern != r"\b()\b" else text
+    """Level 1's kind names, also in plural ("Deliver Eggs"), become the level's own."""
+    renamed = [k for k in kinds if kinds[k] != k]
+    if not renamed:
+        return text
+    pattern = re.compile(r"\b(" + "|".join(renamed) + r")(s?)\b")
+    return pattern.sub(lambda m: kinds[m.group(1)] + m.group(2), text)
 
 
 def scaled(value, factor):
