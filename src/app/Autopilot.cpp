@@ -29,6 +29,7 @@
 #include "game/unlocks/UnlockBonus.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockNextLevel.h"
 #include "game/unlocks/UnlockOffice.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
@@ -150,6 +151,7 @@ struct Autopilot::Census {
     std::vector<StockTableManager*> tables;
     std::vector<CarManager*> cars;
     std::vector<PayZone*> zones;
+    std::vector<UnlockNextLevel*> nextLevelZones;
     std::vector<UpgradeCar*> stations;
     std::vector<UnlockMachineWithRV*> machinePads;
     std::vector<UnlockPortWithRV*> portPads;
@@ -175,6 +177,8 @@ struct Autopilot::Census {
                     zones.push_back(static_cast<UnlockOffice*>(c));
                 } else if (type == UnlockBonus::kTypeName) {
                     zones.push_back(static_cast<UnlockBonus*>(c));
+                } else if (type == UnlockNextLevel::kTypeName) {
+                    nextLevelZones.push_back(static_cast<UnlockNextLevel*>(c));
                 } else if (type == UpgradeCar::kTypeName) {
                     stations.push_back(static_cast<UpgradeCar*>(c));
                 } else if (type == UnlockMachineWithRV::kTypeName) {
@@ -301,6 +305,15 @@ void Autopilot::StartScene(Scene& scene) {
     boostWatch_ = BoostWatch{};
     if (!first) {
         Print(fmt::format("scene \"{}\" opened", scene.name()));
+    }
+    if (levelStartedAt_ && gameManager_) {
+        Print(
+            fmt::format("level change: \"{}\" opens with {} in the wallet after {:.1f} s on "
+                        "the level before",
+                        scene.name(), gameManager_->currentMoney, Now() - *levelStartedAt_));
+    }
+    if (gameManager_) {
+        levelStartedAt_ = Now();
     }
 }
 
@@ -604,6 +617,18 @@ std::vector<Autopilot::Place> Autopilot::Survey(const Census& census) const {
         if (pad->isActiveAndEnabled() && (!trigger || trigger->enabled) && Shown(pad->unlockUI) &&
             !avoided(object)) {
             places.push_back(place(Task::pad, object, 0, 0, pad->playerInside, true));
+        }
+    }
+    // The level ends only when everything else of it is bought.
+    const bool allBought = std::none_of(places.begin(), places.end(), [](const Place& p) {
+        return p.task == Task::pay || p.task == Task::upgrade || p.task == Task::panel ||
+               p.task == Task::pad;
+    });
+    for (UnlockNextLevel* zone : census.nextLevelZones) {
+        GameObject& object = zone->gameObject();
+        if (allBought && zone->isActiveAndEnabled() && !zone->_unlocked && !avoided(object)) {
+            places.push_back(
+                place(Task::pay, object, std::max(zone->price, 1), 0, zone->_isInside, false));
         }
     }
     AddBoostPlaces(places);

@@ -161,9 +161,10 @@ class Autopilot : public InputDriver {
     std::optional<double> outsideSince_;              // at the goal but not in its trigger
     std::optional<glm::vec3> stepOff_;                // a point off the target, to step on anew
     int reentries_ = 0;
-    std::optional<double> padAskedAt_;  // the current pad asked for a video then
-    bool panelVideoTapped_ = false;     // on this visit to an upgrade panel
-    double nextPanelVideo_ = 0;         // no video step on a panel before then
+    std::optional<double> padAskedAt_;      // the current pad asked for a video then
+    std::optional<double> levelStartedAt_;  // when the last level scene opened
+    bool panelVideoTapped_ = false;         // on this visit to an upgrade panel
+    double nextPanelVideo_ = 0;             // no video step on a panel before then
 
     ObjectRef popup_;  // the level-up popup being answered
     std::optional<double> claimTappedAt_;

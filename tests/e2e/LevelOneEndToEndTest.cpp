@@ -1,7 +1,8 @@
 // End-to-end runs of level 1 from the real scene files, headless, through the runner's own
 // functions: the autopilot plays 45 minutes from a fresh save, opens everything, buys every
-// upgrade step and hires every worker, never waiting long for its next purchase, then 15 more
-// minutes on that save take every kind of boost; a script pays
+// upgrade step and hires every worker, never waiting long for its next purchase, then pays the
+// next-level zone and level 2 opens from the carried wallet alone; 15 more minutes from level
+// 1's end take every kind of boost; a script pays
 // port 1's zone and every step moves money from the wallet into the zone; a second run on the same
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
@@ -9,8 +10,10 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,9 +28,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/UnlockNextLevel.h"
 #include "game/unlocks/UnlockPort.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
+#include "platform/loader/StateDump.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 
@@ -53,19 +58,55 @@ constexpr double kWorkersBackSeconds = 5;  // the last hired worker is back afte
 constexpr double kComebackRunSeconds = 15 * 60;
 constexpr double kDeterminismRunSeconds = 120;
 
-// Drives the input through `inner` and notes the lowest wallet the store held before any frame.
+// Level 1's state when the courier first steps on its next-level zone: everything else is bought.
+struct LevelEnd {
+    std::vector<Store::Entry> entries;
+    nlohmann::json dump;
+};
+
+// Drives the input through `inner`, notes the lowest wallet the store held before any frame and
+// keeps level 1's state at its end, before the level change clears the store.
 class WalletWatch : public InputDriver {
   public:
     explicit WalletWatch(InputDriver* inner) : inner_(inner) {}
     bool BeforeFrame(Engine& engine) override {
         lowest_ = std::min(lowest_, engine.store().GetInt(keys::kCurrentMoney, 0));
+        KeepLevelOneEnd(engine);
         return !inner_ || inner_->BeforeFrame(engine);
     }
     int lowest() const { return lowest_; }
+    const std::optional<LevelEnd>& levelOneEnd() const { return levelOneEnd_; }
+    // The store as level 2 found it before its first frame.
+    const std::optional<std::vector<Store::Entry>>& levelTwoStart() const { return levelTwoStart_; }
 
   private:
+    void KeepLevelOneEnd(Engine& engine) {
+        Scene* scene = engine.activeScene();
+        if (!levelTwoStart_ && scene && scene->buildIndex() == 2) {
+            levelTwoStart_ = engine.store().Entries();
+        }
+        if (levelOneEnd_ || !scene || scene->buildIndex() != 1) {
+            return;
+        }
+        if (scene != scene_) {
+            scene_ = scene;
+            zone_ = scene->FindObjectOfType<UnlockNextLevel>();
+        }
+        if (!zone_ || !zone_->_isInside) {
+            return;
+        }
+        nlohmann::ordered_json dump = DumpState(engine);
+        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        dump["wallet"] = manager ? manager->currentMoney : -1;
+        levelOneEnd_ = LevelEnd{engine.store().Entries(), nlohmann::json::parse(dump.dump())};
+    }
+
     InputDriver* inner_;
     int lowest_ = std::numeric_limits<int>::max();
+    const Scene* scene_ = nullptr;
+    const UnlockNextLevel* zone_ = nullptr;
+    std::optional<LevelEnd> levelOneEnd_;
+    std::optional<std::vector<Store::Entry>> levelTwoStart_;
 };
 
 struct LevelRun {
@@ -73,6 +114,8 @@ struct LevelRun {
     nlohmann::json dump;
     int lowestWallet = 0;
     std::vector<Autopilot::Event> events;
+    std::optional<LevelEnd> levelOneEnd;
+    std::optional<std::vector<Store::Entry>> levelTwoStart;
 };
 
 Options RunOptions(const std::filesystem::path& saveDir, double seconds, std::uint64_t seed) {
@@ -107,6 +150,8 @@ LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool aut
     EXPECT_EQ(RunHeadlessFrames(*run.engine, options, &watch, out, err), kExitSuccess) << err.str();
     run.lowestWallet = std::min(watch.lowest(), run.engine->store().GetInt(keys::kCurrentMoney, 0));
     run.events = autopilot.events();
+    run.levelOneEnd = watch.levelOneEnd();
+    run.levelTwoStart = watch.levelTwoStart();
     std::ifstream file(*options.dumpState);
     run.dump = nlohmann::json::parse(file, nullptr, false);
     EXPECT_FALSE(run.dump.is_discarded());
@@ -127,6 +172,16 @@ std::vector<std::pair<std::string, nlohmann::json>> WithComponent(const nlohmann
     return found;
 }
 
+void CopyEntries(const std::vector<Store::Entry>& entries, Store& into) {
+    for (const Store::Entry& entry : entries) {
+        if (const int* number = std::get_if<int>(&entry.value)) {
+            into.SetInt(entry.key, *number);
+        } else {
+            into.SetString(entry.key, std::get<std::string>(entry.value));
+        }
+    }
+}
+
 std::string Text(const Store& store, std::string_view key) {
     return store.GetString(key, "");
 }
@@ -143,10 +198,41 @@ bool IsPurchase(const Autopilot::Event& event) {
 
 TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFiveMinutes) {
     ScratchFolder folder;
-    const LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
+    LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
     ASSERT_TRUE(run.engine);
-    const Store& store = run.engine->store();
     const bool everything = kLongRunSeconds >= kFortyFiveMinutes;
+    // Level 1 ends at its next-level zone once all else is bought; its state is checked as it
+    // was then, and the level change must have followed within the time.
+    Store levelOneStore = Store::OpenInMemory();
+    if (everything) {
+        ASSERT_TRUE(run.levelOneEnd) << "the courier never stepped on the next-level zone";
+        CopyEntries(run.levelOneEnd->entries, levelOneStore);
+        run.dump = run.levelOneEnd->dump;
+        const Store& after = run.engine->store();
+        EXPECT_EQ(after.GetInt(keys::kLevel, 0), 2) << "level 2 was not reached";
+        const auto change = std::find_if(
+            run.events.begin(), run.events.end(),
+            [](const auto& event) { return event.text.starts_with("level change: \"Level 2\""); });
+        ASSERT_NE(change, run.events.end());
+        // Level 2 starts from the carried wallet alone: of level 1 nothing is left, and level 2
+        // has only stored its first start's time ("inst_time") on opening.
+        ASSERT_TRUE(run.levelTwoStart);
+        Store levelTwoStore = Store::OpenInMemory();
+        CopyEntries(*run.levelTwoStart, levelTwoStore);
+        std::vector<std::string> keysAtStart;
+        for (const Store::Entry& entry : *run.levelTwoStart) {
+            keysAtStart.push_back(entry.key);
+        }
+        EXPECT_EQ(keysAtStart,
+                  (std::vector<std::string>{"Level", "currentMoney", "inst_time", "userStatus"}));
+        EXPECT_EQ(levelTwoStore.GetInt(keys::kLevel, 0), 2);
+        EXPECT_EQ(levelTwoStore.GetString(keys::kUserStatus, ""), keys::kOld);
+        const int carried = levelTwoStore.GetInt(keys::kCurrentMoney, -1);
+        EXPECT_NE(change->text.find(" " + std::to_string(carried) + " in the wallet"),
+                  std::string::npos)
+            << change->text;
+    }
+    const Store& store = everything ? levelOneStore : run.engine->store();
 
     ASSERT_FALSE(run.events.empty());
     const auto firstOpening =
@@ -244,7 +330,15 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
     if (everything) {
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
         // A player coming back past level 5 gets the HUD's boost offers and takes them.
-        const LevelRun comeback = RunLevel(folder.Path() / "save", kComebackRunSeconds, true);
+        // From level 1's end, since the level change has cleared the save.
+        {
+            Store atLevelEnd = Store::OpenFile(folder.Path() / "comeback");
+            CopyEntries(store.Entries(), atLevelEnd);
+            // The comeback is about the boosts: a next-level zone out of reach keeps it on level 1.
+            atLevelEnd.SetInt(keys::kNextLevelPrice, std::numeric_limits<int>::max());
+            atLevelEnd.Save();
+        }
+        const LevelRun comeback = RunLevel(folder.Path() / "comeback", kComebackRunSeconds, true);
         for (const std::string boost : {"boost: a drone", "boost: hover board ride",
                                         "boost: double experience", "gift room bonus started"}) {
             EXPECT_TRUE(std::any_of(

@@ -3,6 +3,7 @@
 #include "game/unlocks/UnlockBonus.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockNextLevel.h"
 #include "game/unlocks/UnlockOffice.h"
 #include "game/unlocks/UnlockPort.h"
 #include "game/unlocks/UnlockPortWithRV.h"
@@ -17,6 +18,7 @@ void RegisterUnlocksTypes(ComponentTypes& types) {
     types.Add<UnlockPortWithRV>();
     types.Add<UnlockOffice>();
     types.Add<UnlockBonus>();
+    types.Add<UnlockNextLevel>();
 }
 
 }  // namespace depot

@@ -1,0 +1,82 @@
+// Every level of the build carries every feature of the game, five ports or more, and more
+// machines and package kinds than the level before; every level but the last ends at a
+// next-level zone, and the last has none, so finishing it never clears the save.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/GameTypes.h"
+#include "game/production/PackageMaker.h"
+#include "platform/loader/ComponentTypes.h"
+#include "platform/loader/SceneLoader.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/DeviceClock.h"
+
+namespace depot {
+namespace {
+
+constexpr int kLeastPorts = 5;
+
+// How many components of each type the scene holds, and its distinct package kinds.
+struct LevelCensus {
+    std::map<std::string, int> counts;
+    std::set<std::string> kinds;
+};
+
+LevelCensus Count(const Scene& scene) {
+    LevelCensus census;
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            ++census.counts[std::string(component->TypeName())];
+            if (const auto* maker = dynamic_cast<const PackageMaker*>(component.get())) {
+                if (const GameObject* package = maker->packageTemplate.get()) {
+                    census.kinds.insert(package->tag);
+                }
+            }
+        }
+    }
+    return census;
+}
+
+TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) {
+    ComponentTypes types;
+    RegisterPlatformTypes(types);
+    RegisterGameTypes(types);
+    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+    const auto list = loader.BuildList();
+    ASSERT_TRUE(list);
+    const int sceneCount = static_cast<int>(list->size());
+    ASSERT_GE(sceneCount, 4) << "the start scene and three levels";
+    Engine engine(Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1);
+    int machinesBefore = 0;
+    std::size_t kindsBefore = 0;
+    for (int level = 1; level < sceneCount; ++level) {
+        auto scene = loader.Load(engine, level);
+        ASSERT_TRUE(scene) << "level " << level;
+        LevelCensus census = Count(**scene);
+        for (const std::string feature :
+             {"UnlockMachine", "UnlockMachineWithRV", "UnlockPortWithRV", "UpgradeCar",
+              "UpgradePlayer", "UpgradeWorkers", "DronesManager", "HoverBoardAreaManager",
+              "UnlockBonus", "BonusManager", "UnlockOffice", "TasksManager", "DailyRewards",
+              "RewardVideosManager", "TutorialManager"}) {
+            EXPECT_GT(census.counts[feature], 0) << "level " << level << " has no " << feature;
+        }
+        EXPECT_GE(census.counts["UnlockPort"], kLeastPorts) << "level " << level;
+        const int machines = census.counts["PackageMaker"];
+        EXPECT_GT(machines, machinesBefore) << "level " << level;
+        EXPECT_GT(census.kinds.size(), kindsBefore) << "level " << level;
+        const bool last = level + 1 == sceneCount;
+        EXPECT_EQ(census.counts["UnlockNextLevel"], last ? 0 : 1) << "level " << level;
+        machinesBefore = machines;
+        kindsBefore = census.kinds.size();
+    }
+}
+
+}  // namespace
+}  // namespace depot
