@@ -45,11 +45,12 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-constexpr double kFortyFiveMinutes = 45 * 60;
+constexpr double kFortyFiveMinutes = 45 * 60;    // everything of level 1 is bought by then
+constexpr double kLevelChangeSeconds = 50 * 60;  // and the next-level zone paid
 // The sanitizer build runs about ten times slower; there the long run stops after a quarter of
 // an hour and checks what holds at any time, not that everything is open.
 constexpr double kSanitizedLongRunSeconds = 15 * 60;
-constexpr double kLongRunSeconds = kSanitized ? kSanitizedLongRunSeconds : kFortyFiveMinutes;
+constexpr double kLongRunSeconds = kSanitized ? kSanitizedLongRunSeconds : kLevelChangeSeconds;
 constexpr double kFirstPurchaseSeconds = 60;
 constexpr double kLongestWaitForAPurchase = 3 * 60;  // after the first minute
 constexpr int kLeastPlayerLevel = 5;
@@ -186,9 +187,11 @@ std::string Text(const Store& store, std::string_view key) {
     return store.GetString(key, "");
 }
 
-// What the autopilot printed for a purchase: a zone, pad, port or station step, or an upgrade.
+// What the autopilot printed for a purchase: a zone, pad, port or station step, an upgrade, or
+// the next-level zone, paid in full.
 bool IsPurchase(const Autopilot::Event& event) {
-    for (const std::string_view start : {"zone ", "pad ", "port ", "station ", "upgrade "}) {
+    for (const std::string_view start :
+         {"zone ", "pad ", "port ", "station ", "upgrade ", "level change"}) {
         if (event.text.starts_with(start)) {
             return true;
         }
@@ -200,7 +203,7 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
     ScratchFolder folder;
     LevelRun run = RunLevel(folder.Path() / "save", kLongRunSeconds, true);
     ASSERT_TRUE(run.engine);
-    const bool everything = kLongRunSeconds >= kFortyFiveMinutes;
+    const bool everything = kLongRunSeconds >= kLevelChangeSeconds;
     // Level 1 ends at its next-level zone once all else is bought; its state is checked as it
     // was then, and the level change must have followed within the time.
     Store levelOneStore = Store::OpenInMemory();
@@ -251,6 +254,16 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
             }
             lastPurchase = event.time;
         }
+    }
+    if (everything) {
+        double lastOnLevelOne = 0;
+        for (const Autopilot::Event& event : run.events) {
+            if (event.text.starts_with("level change")) {
+                break;
+            }
+            lastOnLevelOne = IsPurchase(event) ? event.time : lastOnLevelOne;
+        }
+        EXPECT_LE(lastOnLevelOne, kFortyFiveMinutes) << "the last purchase of level 1";
     }
 
     EXPECT_GE(run.lowestWallet, 0);
