@@ -11,13 +11,16 @@ GameObject::~GameObject() {
     ObjectSlots().Remove(slot_);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->transform.parent()) {
-        if (!object->activeSelf_) {
-            return false;
-        }
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = transform.parent();
+    const bool active = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;  // the descendants already follow this value
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (GameObject* child : transform.children()) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -26,6 +29,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {
         scene_->OnActiveChanged(*this, nowActive);

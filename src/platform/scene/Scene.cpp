@@ -223,6 +223,7 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
     GameObject& copy = AddObject(original.name, parent, true);
     copy.tag = original.tag;
     copy.activeSelf_ = original.activeSelf_;
+    copy.RefreshActiveInHierarchy();
     copy.transform.localPosition = original.transform.localPosition;
     copy.transform.localRotation = original.transform.localRotation;
     copy.transform.localScale = original.transform.localScale;

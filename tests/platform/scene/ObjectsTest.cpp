@@ -227,6 +227,42 @@ TEST_F(Objects, instantiateUnderAHiddenParentWakesTheCopyWhenShown) {
     EXPECT_THAT(log, ElementsAre("Row.Awake", "Row.OnEnable"));
 }
 
+// The activity is kept, not walked up the parents on each read: every way it can change must
+// reach the whole subtree.
+TEST_F(Objects, activityInTheSceneFollowsOwnFlagsParentsAndReparenting) {
+    GameObject& depot = Object("Depot");
+    GameObject& port = Object("Port", {}, &depot);
+    GameObject& stop = Object("Stop", {}, &port);
+    GameObject& shelf = Object("Shelf");
+    GameObject& hiddenTemplate = scene().CreateTemplate("Hidden");
+    Object("Part", {}, &hiddenTemplate);
+    hiddenTemplate.SetActive(false);
+    Step();
+
+    depot.SetActive(false);
+    EXPECT_FALSE(stop.activeInHierarchy());
+    stop.transform.SetParent(&shelf);
+    EXPECT_TRUE(stop.activeInHierarchy());
+    shelf.SetActive(false);
+    EXPECT_FALSE(stop.activeInHierarchy());
+    port.transform.SetParent(nullptr);
+    EXPECT_TRUE(port.activeInHierarchy());
+    stop.transform.SetParent(&port);
+    EXPECT_TRUE(stop.activeInHierarchy());
+    port.SetActive(false);
+    port.transform.SetParent(&shelf);
+    shelf.SetActive(true);
+    EXPECT_FALSE(stop.activeInHierarchy());  // its parent's own flag is still off
+    port.SetActive(true);
+    EXPECT_TRUE(stop.activeInHierarchy());
+
+    GameObject& copy = scene().Instantiate(hiddenTemplate, {}, glm::quat{1, 0, 0, 0});
+    EXPECT_FALSE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.transform.GetChild(0)->activeInHierarchy());
+    copy.SetActive(true);
+    EXPECT_TRUE(copy.transform.GetChild(0)->activeInHierarchy());
+}
+
 TEST_F(Objects, findObjectOfTypeTakesTheFirstLiveOneHiddenOrNot) {
     GameObject& manager = scene().CreateTemplate("Template");
     manager.AddComponent<Linker>();
