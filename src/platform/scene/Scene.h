@@ -154,7 +154,7 @@ std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
         for (const auto& component : object->components()) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = ComponentCast<T>(component.get())) {
                 found.push_back(typed);
             }
         }

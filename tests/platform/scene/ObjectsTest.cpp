@@ -227,6 +227,41 @@ TEST_F(Objects, instantiateUnderAHiddenParentWakesTheCopyWhenShown) {
     EXPECT_THAT(log, ElementsAre("Row.Awake", "Row.OnEnable"));
 }
 
+// Component classes in a tree: one made with ComponentOf on another, and one on a shared base
+// that is not made with ComponentOf.
+class Zone : public ComponentOf<Zone> {
+  public:
+    static constexpr std::string_view kTypeName = "Zone";
+};
+class PortZone : public ComponentOf<PortZone, Zone> {
+  public:
+    static constexpr std::string_view kTypeName = "PortZone";
+};
+class Pad : public Behaviour {};
+class VideoPad : public ComponentOf<VideoPad, Pad> {
+  public:
+    static constexpr std::string_view kTypeName = "VideoPad";
+};
+
+TEST_F(Objects, componentLookupsFindAComponentByItsOwnClassAndEachOfItsBases) {
+    GameObject& zoneOnly = Object("Zone Only");
+    Zone& zone = zoneOnly.AddComponent<Zone>();
+    GameObject& port = Object("Port");
+    PortZone& portZone = port.AddComponent<PortZone>();
+    VideoPad& pad = port.AddComponent<VideoPad>();
+
+    EXPECT_EQ(zoneOnly.GetComponent<Zone>(), &zone);
+    EXPECT_EQ(zoneOnly.GetComponent<PortZone>(), nullptr);
+    EXPECT_EQ(zoneOnly.GetComponent<VideoPad>(), nullptr);
+    EXPECT_EQ(port.GetComponent<Zone>(), &portZone);
+    EXPECT_EQ(port.GetComponent<PortZone>(), &portZone);
+    EXPECT_EQ(port.GetComponent<Pad>(), &pad);
+    EXPECT_EQ(port.GetComponent<VideoPad>(), &pad);
+    EXPECT_EQ(port.GetComponent<Collider>(), nullptr);
+    EXPECT_THAT(scene().FindObjectsOfType<Zone>(), ElementsAre(&zone, &portZone));
+    EXPECT_THAT(scene().FindObjectsOfType<Behaviour>(), ElementsAre(&zone, &portZone, &pad));
+}
+
 // The activity is kept, not walked up the parents on each read: every way it can change must
 // reach the whole subtree.
 TEST_F(Objects, activityInTheSceneFollowsOwnFlagsParentsAndReparenting) {
