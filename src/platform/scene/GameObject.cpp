@@ -45,6 +45,9 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
 Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     component->slot_ = ComponentSlots().Add(component.get());
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        behaviours_.push_back(behaviour);
+    }
     components_.push_back(std::move(component));
     return *components_.back();
 }

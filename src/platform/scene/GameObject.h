@@ -79,6 +79,7 @@ class GameObject {
     bool live_ = false;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;  // the behaviours among the components, in their order
 };
 
 template <class T>

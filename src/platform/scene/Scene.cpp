@@ -159,11 +159,8 @@ void Scene::Enable(Behaviour& behaviour) {
 
 // Tells the behaviours of an object and of its descendants whose activity follows it.
 void Scene::Activate(GameObject& object, bool nowActive) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-        if (!behaviour) {
-            continue;
-        }
+    for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour* behaviour = object.behaviours_[i];
         if (nowActive) {
             if (!behaviour->awoken_) {
                 behaviour->awoken_ = true;
@@ -391,10 +388,9 @@ void Scene::DeliverTriggerContacts() {
         if (object.destroyed_ || !object.activeInHierarchy()) {
             return;
         }
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-            if (!behaviour || !behaviour->awoken_ || !behaviour->enabled ||
-                !object.activeInHierarchy()) {
+        for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+            Behaviour* behaviour = object.behaviours_[i];
+            if (!behaviour->awoken_ || !behaviour->enabled || !object.activeInHierarchy()) {
                 continue;
             }
             switch (phase) {
