@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(Delays, DestroyDelay,
                          ::testing::Values(DelayCase{0.0, 1}, DelayCase{-1.0, 1}, DelayCase{0.1, 6},
                                            DelayCase{0.5, 30}));
 
+// A car asks for its removal in 10 s, then a bill for its own in 2 s: each goes when its time
+// comes, whatever the order they were asked in.
+TEST_F(Objects, removalsHappenWhenDueWhateverTheOrderTheyWereAskedIn) {
+    const ObjectRef car = &MakeProbe("Car").gameObject();
+    const ObjectRef bill = &MakeProbe("Bill").gameObject();
+    const ObjectRef box = &MakeProbe("Box").gameObject();
+    Step();
+    scene().Destroy(*car, 10.0);
+    scene().Destroy(*bill, 2.0);
+    scene().Destroy(*box, 2.0);
+
+    RunSeconds(1.9);
+    EXPECT_TRUE(bill);
+    RunSeconds(0.2);
+    EXPECT_FALSE(bill);
+    EXPECT_FALSE(box);
+    EXPECT_TRUE(car);
+    RunSeconds(8.0);
+    EXPECT_FALSE(car);
+}
+
 TEST_F(Objects, aBehaviourTellsEachMissingReferenceOnceAndACopyTellsItsOwn) {
     LogCapture log;
     Probe& probe = ObjectWith<Probe>("Probe");
