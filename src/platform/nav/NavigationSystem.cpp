@@ -39,8 +39,8 @@ NavigationSystem* NavigationSystem::Find(const Scene& scene) {
 
 void NavigationSystem::FixedUpdate() {
     RebuildIfChanged();
-    if (!crowd_) {
-        return;
+    if (!crowd_ || agents_.empty()) {
+        return;  // an empty crowd has nothing to step
     }
     for (const Ref<NavAgent>& ref : agents_) {
         if (NavAgent* agent = ref.get()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Fields.h"
@@ -31,6 +32,9 @@ class Component {
 
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Whether this is a component class that was given its kind key by ComponentOf, or derives
+    // from one (see ComponentCast).
+    virtual bool IsKind(const void* /*kindKey*/) const { return false; }
     virtual void describe(Fields& /*fields*/) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -94,13 +98,35 @@ class Behaviour : public Component {
 // Gives a component class its type name and copy operation.
 // Usage: class GameManager : public ComponentOf<GameManager> { static constexpr std::string_view
 // kTypeName = "GameManager"; ... };
+// One address per component class: comparing these is far cheaper than a dynamic_cast, which
+// compares type names along the class tree.
+template <class T>
+inline constexpr char kComponentKindKey = 0;
+
 template <class Derived, class Base = Behaviour>
 class ComponentOf : public Base {
   public:
+    using KindBase = Base;
+
     std::string_view TypeName() const override { return Derived::kTypeName; }
+    bool IsKind(const void* kindKey) const override {
+        return kindKey == &kComponentKindKey<Derived> || Base::IsKind(kindKey);
+    }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// The component as a T, or null: by kind key for the classes made with ComponentOf, by
+// dynamic_cast for the other ones (Behaviour, Component and the shared bases of zone classes).
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (requires { typename T::KindBase; }) {
+        if constexpr (std::is_base_of_v<ComponentOf<T, typename T::KindBase>, T>) {
+            return component->IsKind(&kComponentKindKey<T>) ? static_cast<T*>(component) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(component);
+}
 
 }  // namespace depot

@@ -11,13 +11,16 @@ GameObject::~GameObject() {
     ObjectSlots().Remove(slot_);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->transform.parent()) {
-        if (!object->activeSelf_) {
-            return false;
-        }
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = transform.parent();
+    const bool active = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;  // the descendants already follow this value
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (GameObject* child : transform.children()) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -26,6 +29,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {
         scene_->OnActiveChanged(*this, nowActive);
@@ -41,6 +45,9 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
 Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     component->slot_ = ComponentSlots().Add(component.get());
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        behaviours_.push_back(behaviour);
+    }
     components_.push_back(std::move(component));
     return *components_.back();
 }

@@ -26,7 +26,8 @@ class GameObject {
     Transform transform{*this};
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and by reparenting, so reading it costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object; its behaviours hear OnEnable/OnDisable as their activity changes.
     void SetActive(bool active);
     bool CompareTag(std::string_view other) const { return tag == other; }
@@ -43,7 +44,7 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = ComponentCast<T>(component.get())) {
                 return typed;
             }
         }
@@ -66,14 +67,19 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend class Transform;
     Component& AdoptComponent(std::unique_ptr<Component> component);
+    // Recomputes the kept activity from the own flag and the parent's, down the tree.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     SlotTable::Id slot_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool live_ = false;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;  // the behaviours among the components, in their order
 };
 
 template <class T>

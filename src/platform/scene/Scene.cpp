@@ -159,11 +159,8 @@ void Scene::Enable(Behaviour& behaviour) {
 
 // Tells the behaviours of an object and of its descendants whose activity follows it.
 void Scene::Activate(GameObject& object, bool nowActive) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-        if (!behaviour) {
-            continue;
-        }
+    for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour* behaviour = object.behaviours_[i];
         if (nowActive) {
             if (!behaviour->awoken_) {
                 behaviour->awoken_ = true;
@@ -223,6 +220,7 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
     GameObject& copy = AddObject(original.name, parent, true);
     copy.tag = original.tag;
     copy.activeSelf_ = original.activeSelf_;
+    copy.RefreshActiveInHierarchy();
     copy.transform.localPosition = original.transform.localPosition;
     copy.transform.localRotation = original.transform.localRotation;
     copy.transform.localScale = original.transform.localScale;
@@ -239,7 +237,12 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
 }
 
 void Scene::Destroy(GameObject& object, double delaySeconds) {
-    removals_.push_back(PendingRemoval{&object, time_ + std::max(0.0, delaySeconds)});
+    // Kept in time order (equal times in the order asked), so a frame looks only at what is due.
+    const double dueTime = time_ + std::max(0.0, delaySeconds);
+    auto later = std::upper_bound(
+        removals_.begin(), removals_.end(), dueTime,
+        [](double time, const PendingRemoval& removal) { return time < removal.dueTime; });
+    removals_.insert(later, PendingRemoval{&object, dueTime});
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -390,10 +393,9 @@ void Scene::DeliverTriggerContacts() {
         if (object.destroyed_ || !object.activeInHierarchy()) {
             return;
         }
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-            if (!behaviour || !behaviour->awoken_ || !behaviour->enabled ||
-                !object.activeInHierarchy()) {
+        for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+            Behaviour* behaviour = object.behaviours_[i];
+            if (!behaviour->awoken_ || !behaviour->enabled || !object.activeInHierarchy()) {
                 continue;
             }
             switch (phase) {
@@ -505,17 +507,14 @@ void Scene::ResumeDueRoutines() {
 }
 
 void Scene::RemoveDueObjects() {
-    if (removals_.empty()) {
+    auto firstLater = std::find_if(
+        removals_.begin(), removals_.end(),
+        [this](const PendingRemoval& removal) { return removal.dueTime > time_ + kTimeEpsilon; });
+    if (firstLater == removals_.begin()) {
         return;
     }
-    std::vector<PendingRemoval> due;
-    std::erase_if(removals_, [&](const PendingRemoval& removal) {
-        if (removal.dueTime <= time_ + kTimeEpsilon) {
-            due.push_back(removal);
-            return true;
-        }
-        return false;
-    });
+    const std::vector<PendingRemoval> due(removals_.begin(), firstLater);
+    removals_.erase(removals_.begin(), firstLater);
     for (const PendingRemoval& removal : due) {
         if (GameObject* object = removal.object.get()) {
             Remove(*object);

@@ -122,7 +122,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> templates_;   // kept aside for copying
     std::vector<Behaviour*> behaviours_;                   // of live objects, scene order
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
-    std::vector<PendingRemoval> removals_;
+    std::vector<PendingRemoval> removals_;                 // by due time
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<Collider*> colliders_;  // of live objects, scene order
@@ -154,7 +154,7 @@ std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
         for (const auto& component : object->components()) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = ComponentCast<T>(component.get())) {
                 found.push_back(typed);
             }
         }

@@ -127,6 +127,7 @@ void Transform::SetParent(GameObject* newParent, bool keepWorldValues) {
     if (parent_) {
         parent_->transform.children_.push_back(owner_);
     }
+    owner_->RefreshActiveInHierarchy();
     if (keepWorldValues) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

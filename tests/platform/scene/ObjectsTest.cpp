@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(Delays, DestroyDelay,
                          ::testing::Values(DelayCase{0.0, 1}, DelayCase{-1.0, 1}, DelayCase{0.1, 6},
                                            DelayCase{0.5, 30}));
 
+// A car asks for its removal in 10 s, then a bill for its own in 2 s: each goes when its time
+// comes, whatever the order they were asked in.
+TEST_F(Objects, removalsHappenWhenDueWhateverTheOrderTheyWereAskedIn) {
+    const ObjectRef car = &MakeProbe("Car").gameObject();
+    const ObjectRef bill = &MakeProbe("Bill").gameObject();
+    const ObjectRef box = &MakeProbe("Box").gameObject();
+    Step();
+    scene().Destroy(*car, 10.0);
+    scene().Destroy(*bill, 2.0);
+    scene().Destroy(*box, 2.0);
+
+    RunSeconds(1.9);
+    EXPECT_TRUE(bill);
+    RunSeconds(0.2);
+    EXPECT_FALSE(bill);
+    EXPECT_FALSE(box);
+    EXPECT_TRUE(car);
+    RunSeconds(8.0);
+    EXPECT_FALSE(car);
+}
+
 TEST_F(Objects, aBehaviourTellsEachMissingReferenceOnceAndACopyTellsItsOwn) {
     LogCapture log;
     Probe& probe = ObjectWith<Probe>("Probe");
@@ -225,6 +246,77 @@ TEST_F(Objects, instantiateUnderAHiddenParentWakesTheCopyWhenShown) {
     EXPECT_THAT(log, IsEmpty());
     panel.SetActive(true);
     EXPECT_THAT(log, ElementsAre("Row.Awake", "Row.OnEnable"));
+}
+
+// Component classes in a tree: one made with ComponentOf on another, and one on a shared base
+// that is not made with ComponentOf.
+class Zone : public ComponentOf<Zone> {
+  public:
+    static constexpr std::string_view kTypeName = "Zone";
+};
+class PortZone : public ComponentOf<PortZone, Zone> {
+  public:
+    static constexpr std::string_view kTypeName = "PortZone";
+};
+class Pad : public Behaviour {};
+class VideoPad : public ComponentOf<VideoPad, Pad> {
+  public:
+    static constexpr std::string_view kTypeName = "VideoPad";
+};
+
+TEST_F(Objects, componentLookupsFindAComponentByItsOwnClassAndEachOfItsBases) {
+    GameObject& zoneOnly = Object("Zone Only");
+    Zone& zone = zoneOnly.AddComponent<Zone>();
+    GameObject& port = Object("Port");
+    PortZone& portZone = port.AddComponent<PortZone>();
+    VideoPad& pad = port.AddComponent<VideoPad>();
+
+    EXPECT_EQ(zoneOnly.GetComponent<Zone>(), &zone);
+    EXPECT_EQ(zoneOnly.GetComponent<PortZone>(), nullptr);
+    EXPECT_EQ(zoneOnly.GetComponent<VideoPad>(), nullptr);
+    EXPECT_EQ(port.GetComponent<Zone>(), &portZone);
+    EXPECT_EQ(port.GetComponent<PortZone>(), &portZone);
+    EXPECT_EQ(port.GetComponent<Pad>(), &pad);
+    EXPECT_EQ(port.GetComponent<VideoPad>(), &pad);
+    EXPECT_EQ(port.GetComponent<Collider>(), nullptr);
+    EXPECT_THAT(scene().FindObjectsOfType<Zone>(), ElementsAre(&zone, &portZone));
+    EXPECT_THAT(scene().FindObjectsOfType<Behaviour>(), ElementsAre(&zone, &portZone, &pad));
+}
+
+// The activity is kept, not walked up the parents on each read: every way it can change must
+// reach the whole subtree.
+TEST_F(Objects, activityInTheSceneFollowsOwnFlagsParentsAndReparenting) {
+    GameObject& depot = Object("Depot");
+    GameObject& port = Object("Port", {}, &depot);
+    GameObject& stop = Object("Stop", {}, &port);
+    GameObject& shelf = Object("Shelf");
+    GameObject& hiddenTemplate = scene().CreateTemplate("Hidden");
+    Object("Part", {}, &hiddenTemplate);
+    hiddenTemplate.SetActive(false);
+    Step();
+
+    depot.SetActive(false);
+    EXPECT_FALSE(stop.activeInHierarchy());
+    stop.transform.SetParent(&shelf);
+    EXPECT_TRUE(stop.activeInHierarchy());
+    shelf.SetActive(false);
+    EXPECT_FALSE(stop.activeInHierarchy());
+    port.transform.SetParent(nullptr);
+    EXPECT_TRUE(port.activeInHierarchy());
+    stop.transform.SetParent(&port);
+    EXPECT_TRUE(stop.activeInHierarchy());
+    port.SetActive(false);
+    port.transform.SetParent(&shelf);
+    shelf.SetActive(true);
+    EXPECT_FALSE(stop.activeInHierarchy());  // its parent's own flag is still off
+    port.SetActive(true);
+    EXPECT_TRUE(stop.activeInHierarchy());
+
+    GameObject& copy = scene().Instantiate(hiddenTemplate, {}, glm::quat{1, 0, 0, 0});
+    EXPECT_FALSE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.transform.GetChild(0)->activeInHierarchy());
+    copy.SetActive(true);
+    EXPECT_TRUE(copy.transform.GetChild(0)->activeInHierarchy());
 }
 
 TEST_F(Objects, findObjectOfTypeTakesTheFirstLiveOneHiddenOrNot) {
