@@ -87,46 +87,38 @@ void TargetSetter::FixedUpdate() {
 
 Routine TargetSetter::SetNextMachine() {
     co_await Wait(waitTime);
-    waitTime = _staticWaitTime;
-    if (!CheckReferences()) {
-        co_return;
-    }
-    NavAgent& agent = *pathAgent;
-    if (agent.isStopped) {
-        _machineIndex = workersManager->SetNextMachine();
-    }
-    isMovingToPort = false;
-    if (carriedCount() == 0) {
-        if (GameObject* table = ChooseTarget(false, _machineIndex)) {
-            agent.SetDestination(table->transform.position());
-            workerController->nextMachineTable = table;
-            agent.isStopped = false;
-            _destinationObject = table;
-        } else {
-            agent.isStopped = true;
-            StartRoutine(RetryLater());
-        }
-    }
-    UpdateAnimation();
+    SendToNext(false);
 }
 
 Routine TargetSetter::SetNextPort() {
     co_await Wait(waitTime);
+    SendToNext(true);
+}
+
+// What either sequence does once its wait is over. A standing worker draws the next index from
+// the shared counter; one already walking keeps its own. Only a worker with empty hands goes to
+// a machine, and only one that carries packages goes to a port.
+void TargetSetter::SendToNext(bool toPort) {
     waitTime = _staticWaitTime;
     if (!CheckReferences()) {
-        co_return;
+        return;
     }
     NavAgent& agent = *pathAgent;
+    int& index = toPort ? _portIndex : _machineIndex;
     if (agent.isStopped) {
-        _portIndex = workersManager->SetNextPort();
+        index = toPort ? workersManager->SetNextPort() : workersManager->SetNextMachine();
     }
-    isMovingToPort = true;
-    if (carriedCount() > 0) {
-        if (GameObject* port = ChooseTarget(true, _portIndex)) {
-            agent.SetDestination(port->transform.position());
-            targetPort = port;
+    isMovingToPort = toPort;
+    if (toPort == (carriedCount() > 0)) {
+        if (GameObject* place = ChooseTarget(toPort, index)) {
+            agent.SetDestination(place->transform.position());
+            if (toPort) {
+                targetPort = place;
+            } else {
+                workerController->nextMachineTable = place;
+            }
             agent.isStopped = false;
-            _destinationObject = port;
+            _destinationObject = place;
         } else {
             agent.isStopped = true;
             StartRoutine(RetryLater());

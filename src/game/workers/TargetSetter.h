@@ -73,6 +73,7 @@ class TargetSetter : public ComponentOf<TargetSetter> {
   private:
     // The open, reachable entry of the machines (or ports) at `index`; each entry that is not is
     // passed over for the next index of the shared counter. Null when none is.
+    void SendToNext(bool toPort);
     GameObject* ChooseTarget(bool port, int& index);
     bool IsOpen(const GameObject& place) const;
     bool Reachable(const GameObject& place);
