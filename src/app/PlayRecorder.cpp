@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/SoundChoice.h"
 #include "platform/Log.h"
 
 namespace depot {
@@ -77,6 +78,7 @@ void PlayRecorder::AfterInput(Engine& engine) {
         frameLines_.emplace_back(background ? "pause" : "resume");
     }
     NoteAdOnScreen(engine.ads().simulation());
+    NoteSound(engine.store(), true);
 }
 
 // Presses and releases until the flags the frame will see match: a tap shorter than a frame
@@ -111,6 +113,17 @@ void PlayRecorder::NoteAdOnScreen(const AdSimulation& simulation) {
     adEnd_ = show->endTime;
 }
 
+void PlayRecorder::NoteSound(const Store& store, bool byPlayer) {
+    const std::optional<int> sound = store.HasKey(kSoundMutedKey)
+                                         ? std::optional(store.GetInt(kSoundMutedKey, 0))
+                                         : std::nullopt;
+    // A choice the save holds from before is written too; setting it again changes nothing.
+    if (byPlayer && sound && sound != fed_.sound) {
+        frameLines_.emplace_back(*sound != 0 ? "sound off" : "sound on");
+    }
+    fed_.sound = sound;
+}
+
 void PlayRecorder::Tap(const std::string& path) {
     frameLines_.push_back(fmt::format("tap \"{}\"", path));
 }
@@ -132,6 +145,7 @@ void PlayRecorder::AfterFrame(Engine& engine) {
     fed_.pressPending = false;
     fed_.releasePending = false;
     NoteAdOnScreen(simulation);
+    NoteSound(engine.store(), false);
 
     if (lines.empty()) {
         ++framesUnwritten_;

@@ -3,12 +3,13 @@
 // calls the recorder after each event and around each frame; the recorder compares the engine's
 // input, background pause and ad on screen with what its lines have fed so far, and writes what
 // changed: finger, joystick, pause and resume, taps on named controls, the player closing an ad,
-// and before the frame in which a full-screen ad shows, how that ad ends. Waits are counted in
-// frames. The first lines name the seed and the device clock's start. Each frame's lines are
-// written and flushed once the frame has run, and a second without input is written as it
+// the sound choice, and before the frame in which a full-screen ad shows, how that ad ends.
+// What changes during a frame is the game's own doing, which the replay's frame does again. Waits
+// are counted in frames. The first lines name the seed and the device clock's start. Each frame's
+// lines are written and flushed once the frame has run, and a second without input is written as it
 // passes, so a crash or a closed window keeps what was played.
 // Depends on: scene/Engine (input, pause, ad simulation), time/LocalDateTime, app/CommandLine
-// (the headless frame time), Log.
+// (the headless frame time), app/SoundChoice, store, Log.
 #pragma once
 
 #include <cstdint>
@@ -66,11 +67,14 @@ class PlayRecorder {
         float horizontal = 0;
         float vertical = 0;
         bool background = false;
+        std::optional<int> sound;  // the saved sound choice; empty while none is saved
     };
 
     PlayRecorder(std::filesystem::path file, std::ofstream out);
     void FeedPointer(const Input& input);
     void NoteAdOnScreen(const AdSimulation& simulation);
+    // `byPlayer`: a change since the last look is the player's, to be written.
+    void NoteSound(const Store& store, bool byPlayer);
     void WriteWait();
     void Write(const std::string& text);
 

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/HeadlessRunner.h"
+#include "app/SoundChoice.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
@@ -275,6 +276,22 @@ std::string ReadResume(Arguments arguments, ScriptCommand& command) {
     return arguments.empty() ? std::string() : "resume takes nothing";
 }
 
+std::string ReadSound(Arguments arguments, ScriptCommand& command) {
+    std::string error = ExpectCount("sound", arguments, 1, "on or off");
+    if (!error.empty()) {
+        return error;
+    }
+    const Token& choice = arguments[0];
+    if (choice.text == "on" && !choice.quoted) {
+        command.kind = ScriptCommand::Kind::soundOn;
+    } else if (choice.text == "off" && !choice.quoted) {
+        command.kind = ScriptCommand::Kind::soundOff;
+    } else {
+        error = fmt::format("sound needs on or off, not {}", Quoted(choice.text));
+    }
+    return error;
+}
+
 std::string ReadDump(Arguments arguments, ScriptCommand& command) {
     command.kind = ScriptCommand::Kind::dump;
     std::string error = ExpectCount("dump", arguments, 1, "a file");
@@ -288,7 +305,8 @@ constexpr std::pair<std::string_view, CommandReader> kCommands[] = {
     {"seed", ReadSeed},         {"now", ReadNow},       {"wait", ReadWait},
     {"joystick", ReadJoystick}, {"finger", ReadFinger}, {"goto", ReadGoTo},
     {"tap", ReadTap},           {"ad", ReadAd},         {"close", ReadClose},
-    {"pause", ReadPause},       {"resume", ReadResume}, {"dump", ReadDump}};
+    {"pause", ReadPause},       {"resume", ReadResume}, {"sound", ReadSound},
+    {"dump", ReadDump}};
 
 // One line's command, or the reason it is not one.
 struct ParsedLine {
@@ -442,6 +460,11 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
             return true;
         case ScriptCommand::Kind::resume:
             engine.SetPaused(PauseReason::background, false);
+            return true;
+        case ScriptCommand::Kind::soundOn:
+        case ScriptCommand::Kind::soundOff:
+            engine.store().SetInt(kSoundMutedKey,
+                                  command.kind == ScriptCommand::Kind::soundOff ? 1 : 0);
             return true;
         case ScriptCommand::Kind::dump:
             return Dump(command, engine);

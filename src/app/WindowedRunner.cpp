@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "app/SoundChoice.h"
 #include "app/WindowInput.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;               // a longer stall is taken as this much
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step evenly
 constexpr double kNoticeSeconds = 6.0;
-constexpr std::string_view kMutedKey = "soundMuted";
+constexpr std::string_view kMutedKey = kSoundMutedKey;
 
 // The state of one windowed run.
 class WindowedLoop {

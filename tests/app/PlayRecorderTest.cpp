@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/SoundChoice.h"
 #include "app/Startup.h"
 #include "app/WindowInput.h"
 #include "platform/loader/ComponentTypes.h"
@@ -41,8 +42,12 @@ class RecordedWindow {
         hits_.SetClickListener([this](const std::string& path) { recorder_->Tap(path); });
     }
 
+    // A mute key toggles the saved choice, as the windowed loop does.
     void Send(const SDL_Event& event) {
-        input_.Handle(event, kWindow);
+        if (input_.Handle(event, kWindow) == WindowInput::Request::toggleMute) {
+            Store& store = engine_.store();
+            store.SetInt(kSoundMutedKey, store.GetInt(kSoundMutedKey, 0) != 0 ? 0 : 1);
+        }
         recorder_->AfterInput(engine_);
     }
     void Click(glm::vec2 at) {
@@ -117,6 +122,7 @@ TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
     window.Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     window.Frames(1);
     window.Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_M));
     window.Frames(1);
     window.Click(kButtonArea.centre());
     window.Frames(1);
@@ -139,6 +145,7 @@ TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
               "joystick 0 0\n"
               "wait 1 frames\n"
               "resume\n"
+              "sound off\n"
               "wait 1 frames\n"
               "ad complete\n"
               "tap \"HUD/Watch Button\"\n"
@@ -177,8 +184,8 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(file, nullptr, false);
 }
 
-// A short play on level 1: a drag, the keys, a quick tap, the task list opened, the app sent
-// away and back, and the app-open ad that greets it closed by the player or left to end.
+// A short play on level 1: a drag, muting, the keys, a quick tap, the task list opened, the app
+// sent away and back, and the app-open ad that greets it closed by the player or left to end.
 void PlayLevelOne(RecordedWindow& window, Engine& engine, bool closeTheAd) {
     window.Frames(60);  // the start scene opens the level
     window.Send(Mouse(SDL_MOUSEBUTTONDOWN, 270, 600));
@@ -187,6 +194,7 @@ void PlayLevelOne(RecordedWindow& window, Engine& engine, bool closeTheAd) {
         window.Frames(6);
     }
     window.Send(Mouse(SDL_MOUSEBUTTONUP, 340, 550));
+    window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_M));
     window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_S));
     window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
     window.Frames(45);
@@ -259,8 +267,8 @@ TEST(RecordedPlay, replaysHeadlessToTheSameState) {
         EXPECT_TRUE(differences.empty()) << differences.dump().substr(0, 2000);
 
         const std::string commands = CommandsOf(script);
-        for (const char* line :
-             {"joystick 0.", "finger down", "tap \"Tasks Button\"", "pause", "resume", c.adLines}) {
+        for (const char* line : {"joystick 0.", "finger down", "tap \"Tasks Button\"", "pause",
+                                 "resume", "sound off", c.adLines}) {
             EXPECT_THAT(commands, HasSubstr(line)) << "the play uses every kind of input";
         }
         EXPECT_EQ(commands.find("close ad") != std::string::npos, c.closeTheAd);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/SoundChoice.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait -2 frames", "\"-2\" is not a whole number of frames"},
         BadLine{"wait 20000000000 frames", "wait takes at most 10000000000 frames"},
         BadLine{"close door", "close needs ad (close ad)"},
+        BadLine{"sound loud", "sound needs on or off, not \"loud\""},
         BadLine{"seed -1",
                 "seed needs a whole number from 0 to "
                 "18446744073709551615, not \"-1\""},
@@ -106,16 +108,17 @@ TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
 
 TEST(ScriptParse, takesTheSeedAndClockStartFromTheFirstLinesOnly) {
     const ScriptRunner::Loaded loaded = ScriptRunner::Parse(
-        "# recorded\nseed 42\nnow \"2025-01-02 03:04:05\"\nwait 3 frames\nclose ad\n", "s.txt",
-        kFrame);
+        "# recorded\nseed 42\nnow \"2025-01-02 03:04:05\"\nwait 3 frames\nclose ad\nsound off\n",
+        "s.txt", kFrame);
     ASSERT_NE(loaded.runner, nullptr) << loaded.error;
     EXPECT_EQ(loaded.runner->start().seed, 42u);
     EXPECT_EQ(loaded.runner->start().now, LocalDateTime::Parse("2025-01-02 03:04:05"));
     const std::vector<ScriptCommand>& commands = loaded.runner->commands();
-    ASSERT_EQ(commands.size(), 2u);
+    ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::waitFrames);
     EXPECT_EQ(commands[0].frames, 3);
     EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::closeAd);
+    EXPECT_EQ(commands[2].kind, ScriptCommand::Kind::soundOff);
 
     EXPECT_EQ(ScriptRunner::Parse("seed 1\nseed 2\n", "s.txt", kFrame).error,
               "s.txt:2: seed is given twice");
@@ -284,6 +287,14 @@ TEST_F(ScriptRunTest, pauseAndResumeSendTheAppToTheBackgroundAndBack) {
     ASSERT_TRUE(Play(60));
     EXPECT_FALSE(engine().paused());
     EXPECT_NEAR(scene().time(), kFrameSeconds, 1e-9) << "game time stood still in between";
+}
+
+TEST_F(ScriptRunTest, soundOffAndOnSaveTheChoiceAsTheSpeakerButtonDoes) {
+    Start("sound off\nwait 1 frames\nsound on\n");
+    ASSERT_TRUE(Play(1));
+    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 1);
+    ASSERT_TRUE(Play(1));
+    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 0);
 }
 
 TEST_F(ScriptRunTest, dumpWritesTheStateAtThatMoment) {
