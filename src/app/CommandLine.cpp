@@ -174,7 +174,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                "Headless: play the input in this file, one command a line: wait SECONDS, "
                "joystick H V, finger down|up, goto \"PATH\" (a test aid: puts the courier "
                "on that object), tap \"PATH\", ad complete|close|fail|nofill, pause, resume, "
-               "dump FILE")
+               "dump FILE; also wait N frames, close ad, sound on|off, and first seed N and "
+               "now \"TIME\" (in place of --seed and --now)")
             ->type_name("FILE");
     auto* recordOption =
         app.add_option("--record", record,
