@@ -1,7 +1,9 @@
 // ScriptRunner: scripted input for headless runs (--script FILE). A script is plain text, one
 // command a line, "#" starts a comment, object paths are in double quotes:
-//   seed N                  the run's seed, in place of --seed   } only before every other
-//   now "YYYY-MM-DD HH:MM:SS" the device clock's start (--now)   } command, once each
+//   seed N                  the run's seed, in place of --seed
+//   now "YYYY-MM-DD HH:MM:SS"
+//                           the device clock's start, in place of --now (seed and now: once
+//                           each, before every other command)
 //   wait SECONDS            lets game time run on
 //   wait N frames           lets N frames run (a recorded play counts its waits so)
 //   joystick H V            sets the joystick axes (-1..1) until changed
