@@ -18,6 +18,8 @@ namespace {
 
 // How far seconds / frameTime may lie from a whole number and still be that number.
 constexpr double kFrameRatioTolerance = 1e-9;
+// Far beyond any run (a script may ask for a wait of 1e300 seconds), and well within long long.
+constexpr double kMostFrames = 1e15;
 
 }  // namespace
 
@@ -94,7 +96,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
 }
 
 long long HeadlessFrameCount(double seconds, double frameTime) {
-    const double ratio = seconds / frameTime;
+    const double ratio = std::min(seconds / frameTime, kMostFrames);
     const double whole = std::round(ratio);
     if (std::abs(ratio - whole) <= kFrameRatioTolerance * std::max(1.0, ratio)) {
         return static_cast<long long>(whole);

@@ -29,7 +29,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
                       std::ostream& out, std::ostream& err);
 
 // The number of frames of `frameTime` that `seconds` of game time takes: a frame that is only
-// short by rounding does not count twice.
+// short by rounding does not count twice. An endless count stops at a bound beyond any run.
 long long HeadlessFrameCount(double seconds, double frameTime);
 
 }  // namespace depot

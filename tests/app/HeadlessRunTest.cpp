@@ -216,6 +216,7 @@ TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
     EXPECT_EQ(HeadlessFrameCount(1, 0.1), 10);  // 1 / 0.1 is 9.999... in binary
     EXPECT_EQ(HeadlessFrameCount(1, 0.3), 4);   // a part frame counts as one
     EXPECT_EQ(HeadlessFrameCount(0.001, 1.0 / 60.0), 1);
+    EXPECT_EQ(HeadlessFrameCount(1e300, 1.0 / 60.0), 1'000'000'000'000'000);  // no overflow
 }
 
 }  // namespace
