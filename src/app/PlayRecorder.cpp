@@ -2,6 +2,7 @@
 // and writing the difference as script lines.
 #include "app/PlayRecorder.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -18,6 +19,11 @@ namespace {
 // A press and a release each at most once per frame, then the held state again: no more
 // toggles can change what the frame sees.
 constexpr int kMostPointerToggles = 3;
+
+// Bit for bit: a -0 axis is written as such, since a direction drawn from it may differ.
+bool SameAxis(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 std::string_view EndingOf(ShowOutcome outcome) {
     switch (outcome) {
@@ -65,7 +71,8 @@ PlayRecorder::~PlayRecorder() {
 void PlayRecorder::AfterInput(Engine& engine) {
     const Input& input = engine.input();
     FeedPointer(input);
-    if (input.horizontal() != fed_.horizontal || input.vertical() != fed_.vertical) {
+    if (!SameAxis(input.horizontal(), fed_.horizontal) ||
+        !SameAxis(input.vertical(), fed_.vertical)) {
         fed_.horizontal = input.horizontal();
         fed_.vertical = input.vertical();
         // Each axis as the double that equals the float, so it reads back to the same float.
