@@ -129,6 +129,8 @@ TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
     window.Click(kAdCloseArea.centre());
     window.Frames(70);
     window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_W));  // no frame sees it: left out
+    EXPECT_THAT(CommandsOf(file), ::testing::EndsWith("close ad\nwait 60 frames\n"))
+        << "what was played is in the file before the play ends";
     window.recorder().Finish();
 
     EXPECT_EQ(CommandsOf(file),
