@@ -11,6 +11,8 @@
 
 #include "app/SoundChoice.h"
 #include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace depot {
 
@@ -131,7 +133,12 @@ void PlayRecorder::NoteSound(const Store& store, bool byPlayer) {
     fed_.sound = sound;
 }
 
-void PlayRecorder::Tap(const std::string& path) {
+void PlayRecorder::Tap(const Engine& engine, const std::string& path) {
+    const Scene* scene = engine.activeScene();
+    const GameObject* target = scene ? scene->Find(path) : nullptr;
+    if (!target || !target->GetComponent<Button>()) {
+        return;
+    }
     frameLines_.push_back(fmt::format("tap \"{}\"", path));
 }
 

@@ -50,8 +50,10 @@ class PlayRecorder {
     // After each window event has been handled, and once more before the frame, when the
     // joystick axes have been fed.
     void AfterInput(Engine& engine);
-    // A click on the HUD control at this object path, before the click runs.
-    void Tap(const std::string& path);
+    // A click on the HUD control at this object path, before the click runs. Nothing is
+    // written when the path names no button any more (the click does nothing either), so
+    // the replay does not stop at it.
+    void Tap(const Engine& engine, const std::string& path);
     // After each engine frame.
     void AfterFrame(Engine& engine);
     // The play ends: writes the frames run since the last line. Lines of input no frame has

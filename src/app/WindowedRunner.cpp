@@ -65,7 +65,8 @@ class WindowedLoop {
             audio_->SetMuted(muted_);
         }
         if (recorder_) {
-            hits_.SetClickListener([this](const std::string& path) { recorder_->Tap(path); });
+            hits_.SetClickListener(
+                [this](const std::string& path) { recorder_->Tap(engine_, path); });
         }
     }
 

@@ -32,6 +32,7 @@ constexpr glm::vec2 kWindow{540.0f, 960.0f};
 constexpr glm::vec2 kGamePoint{270.0f, 600.0f};  // on no HUD area
 constexpr HudRect kButtonArea{{0.0f, 0.0f}, {100.0f, 50.0f}};
 constexpr HudRect kAdCloseArea{{440.0f, 0.0f}, {100.0f, 50.0f}};
+constexpr HudRect kGoneArea{{200.0f, 0.0f}, {100.0f, 50.0f}};
 
 // The window's loop without a window: events go through WindowInput, and the recorder hears
 // each event and frame where the windowed loop calls it.
@@ -39,7 +40,7 @@ class RecordedWindow {
   public:
     RecordedWindow(Engine& engine, std::unique_ptr<PlayRecorder> recorder)
         : engine_(engine), input_(engine, hits_), recorder_(std::move(recorder)) {
-        hits_.SetClickListener([this](const std::string& path) { recorder_->Tap(path); });
+        hits_.SetClickListener([this](const std::string& path) { recorder_->Tap(engine_, path); });
     }
 
     // A mute key toggles the saved choice, as the windowed loop does.
@@ -113,6 +114,9 @@ TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
         },
         "HUD/Watch Button");
     window.hits().Add(kAdCloseArea, [&ads] { ads.CloseEarly(); });
+    window.hits().Add(
+        kGoneArea, [] {}, "HUD/Gone Button");  // names no object
+    ObjectWith<Button>("Watch Button", glm::vec3{0.0f}, &Object("HUD"));
     Load();
 
     window.Click(kGamePoint);  // down and up before one frame
@@ -125,6 +129,7 @@ TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
     window.Send(Key(SDL_KEYDOWN, SDL_SCANCODE_M));
     window.Frames(1);
     window.Click(kButtonArea.centre());
+    window.Click(kGoneArea.centre());
     window.Frames(1);
     window.Click(kAdCloseArea.centre());
     window.Frames(70);
