@@ -108,6 +108,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string screenshot;
     std::string seed;
     std::string script;
+    std::string record;
     std::string adOutcome;
     std::string windowSize;
 
@@ -173,18 +174,27 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                "Headless: play the input in this file, one command a line: wait SECONDS, "
                "joystick H V, finger down|up, goto \"PATH\" (a test aid: puts the courier "
                "on that object), tap \"PATH\", ad complete|close|fail|nofill, pause, resume, "
-               "dump FILE")
+               "dump FILE; also wait N frames, close ad, sound on|off, and first seed N and "
+               "now \"TIME\" (in place of --seed and --now)")
             ->type_name("FILE");
-    app.add_option("--ad-fill", options.adFillRate,
-                   "Share of simulated ad loads that fill, from 0 to 1 (default from settings)")
-        ->check(CheckFillRate)
-        ->type_name("SHARE");
+    auto* recordOption =
+        app.add_option("--record", record,
+                       "Window: write the play to this file as a script, which --headless "
+                       "--script replays to the same state (frames are 1/60 s each)")
+            ->type_name("FILE");
+    auto* adFillOption =
+        app.add_option("--ad-fill", options.adFillRate,
+                       "Share of simulated ad loads that fill, from 0 to 1 (default from settings)")
+            ->check(CheckFillRate)
+            ->type_name("SHARE");
     auto* adOutcomeOption =
         app.add_option("--ad-outcome", adOutcome,
                        "How simulated full-screen ads end: complete, close or fail "
                        "(default from settings)")
             ->check(CheckOutcome)
             ->type_name("END");
+    // A replay draws the ads' fills as the settings say.
+    recordOption->excludes(adFillOption);
     autoplayOption->needs(headless);
     scriptOption->needs(headless);
     autoplayOption->excludes(scriptOption);
@@ -193,7 +203,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     nowOption->needs(headless);
     dumpOption->needs(headless);
     for (CLI::Option* windowOnly :
-         {screenshotOption, framesOption, statsOption, windowSizeOption}) {
+         {screenshotOption, framesOption, statsOption, windowSizeOption, recordOption}) {
         windowOnly->excludes(headless);
     }
 
@@ -235,6 +245,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (scriptOption->count() > 0) {
         options.script = script;
+    }
+    if (recordOption->count() > 0) {
+        options.record = record;
     }
     if (windowSizeOption->count() > 0) {
         std::tie(options.windowWidth, options.windowHeight) = *ParseWindowSize(windowSize);

@@ -36,6 +36,7 @@ struct Options {
     int windowHeight = 0;
     bool autoplay = false;                        // headless: the autopilot plays
     std::optional<std::filesystem::path> script;  // headless: input played from this file
+    std::optional<std::filesystem::path> record;  // windowed: the play is written to this file
     std::optional<double> adFillRate;             // share of simulated ad loads that fill
     std::optional<ShowOutcome> adOutcome;         // how simulated full-screen ads end
 };

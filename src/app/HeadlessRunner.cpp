@@ -18,9 +18,11 @@ namespace {
 
 // How far seconds / frameTime may lie from a whole number and still be that number.
 constexpr double kFrameRatioTolerance = 1e-9;
+// Far beyond any run (a script may ask for a wait of 1e300 seconds), and well within long long.
+constexpr double kMostFrames = 1e15;
 
-// The engine's state plus what the game adds at the top level.
-// The engine's state, and the wallet of the level (null on a scene without one).
+}  // namespace
+
 nlohmann::ordered_json DumpGameState(Engine& engine) {
     nlohmann::ordered_json state = DumpState(engine);
     const Scene* scene = engine.activeScene();
@@ -29,11 +31,10 @@ nlohmann::ordered_json DumpGameState(Engine& engine) {
     return state;
 }
 
-}  // namespace
-
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     ComponentTypes types;
     RegisterProgramTypes(types);
+    Options run = options;
     std::unique_ptr<InputDriver> driver;
     if (options.script) {
         ScriptRunner::Loaded loaded = ScriptRunner::Load(*options.script, options.frameTime);
@@ -41,16 +42,20 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             err << loaded.error << '\n';
             return kExitFailure;
         }
+        // A recorded play names the seed and the clock it was played with.
+        const ScriptStart& start = loaded.runner->start();
+        run.seed = start.seed.value_or(run.seed);
+        run.now = start.now ? start.now : run.now;
         loaded.runner->SetStateDumper(DumpGameState);
         driver = std::move(loaded.runner);
     } else if (options.autoplay) {
         driver = std::make_unique<Autopilot>(out, options.frameTime);
     }
-    std::unique_ptr<Engine> engine = StartEngine(options, types, err);
+    std::unique_ptr<Engine> engine = StartEngine(run, types, err);
     if (!engine) {
         return kExitFailure;
     }
-    return RunHeadlessFrames(*engine, options, driver.get(), out, err);
+    return RunHeadlessFrames(*engine, run, driver.get(), out, err);
 }
 
 int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* driver,
@@ -91,7 +96,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
 }
 
 long long HeadlessFrameCount(double seconds, double frameTime) {
-    const double ratio = seconds / frameTime;
+    const double ratio = std::min(seconds / frameTime, kMostFrames);
     const double whole = std::round(ratio);
     if (std::abs(ratio - whole) <= kFrameRatioTolerance * std::max(1.0, ratio)) {
         return static_cast<long long>(whole);

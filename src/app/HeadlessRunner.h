@@ -6,13 +6,20 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "app/InputDriver.h"
 #include "platform/scene/Engine.h"
 
 namespace depot {
 
-// The whole headless program: start-up, the run, the dump. Returns the exit status.
+// The engine's state, and the wallet of the level (null on a scene without one): what
+// --dump-state and a script's dump write.
+nlohmann::ordered_json DumpGameState(Engine& engine);
+
+// The whole headless program: start-up, the run, the dump. A script's seed and now lines take
+// the place of --seed and --now. Returns the exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 
 // Runs `engine` for `options.seconds` of game time in frames of `options.frameTime`, then
@@ -22,7 +29,7 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
                       std::ostream& out, std::ostream& err);
 
 // The number of frames of `frameTime` that `seconds` of game time takes: a frame that is only
-// short by rounding does not count twice.
+// short by rounding does not count twice. An endless count stops at a bound beyond any run.
 long long HeadlessFrameCount(double seconds, double frameTime);
 
 }  // namespace depot

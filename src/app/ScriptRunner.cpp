@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/HeadlessRunner.h"
+#include "app/SoundChoice.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
@@ -24,11 +25,9 @@ namespace depot {
 namespace {
 
 constexpr char kCommentMark = '#';
+// A longer wait would run for years; it also keeps the frame count far from overflowing.
+constexpr long long kMostWaitFrames = 10'000'000'000;
 constexpr char kQuote = '"';
-
-// The full-screen services of the simulated SDKs, as they record their calls.
-constexpr std::string_view kFullScreenServices[] = {"mediation.rewarded", "mediation.interstitial",
-                                                    "mediation.appOpen", "direct"};
 
 struct Token {
     std::string text;
@@ -82,15 +81,6 @@ std::optional<double> ParseNumber(const Token& token) {
     return value;
 }
 
-bool IsFullScreen(std::string_view service) {
-    for (std::string_view known : kFullScreenServices) {
-        if (service == known) {
-            return true;
-        }
-    }
-    return false;
-}
-
 GameObject* FindCourier(const Scene& scene) {
     if (const auto* courier = scene.FindObjectOfType<PlayerController>()) {
         return &courier->gameObject();
@@ -135,7 +125,53 @@ std::string ReadNumber(const Token& token, double& out) {
     return {};
 }
 
+std::string ReadSeed(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::seed;
+    std::string error = ExpectCount("seed", arguments, 1, "a whole number");
+    if (!error.empty()) {
+        return error;
+    }
+    const std::string& text = arguments[0].text;
+    const char* last = text.data() + text.size();
+    const auto [end, errc] = std::from_chars(text.data(), last, command.seed);
+    if (arguments[0].quoted || text.empty() || errc != std::errc{} || end != last) {
+        return fmt::format("seed needs a whole number from 0 to 18446744073709551615, not {}",
+                           Quoted(text));
+    }
+    return {};
+}
+
+std::string ReadNow(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::now;
+    std::optional<LocalDateTime> time;
+    if (arguments.size() == 1 && arguments[0].quoted) {
+        time = LocalDateTime::Parse(arguments[0].text);
+    }
+    if (!time) {
+        return "now needs a time in double quotes, as \"2024-03-01 09:00:00\"";
+    }
+    command.time = *time;
+    return {};
+}
+
+std::string ReadFrameCount(const Token& token, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::waitFrames;
+    const char* first = token.text.data();
+    const char* last = first + token.text.size();
+    const auto [end, errc] = std::from_chars(first, last, command.frames);
+    if (token.quoted || errc != std::errc{} || end != last || command.frames < 0) {
+        return fmt::format("{} is not a whole number of frames", Quoted(token.text));
+    }
+    if (command.frames > kMostWaitFrames) {
+        return fmt::format("wait takes at most {} frames", kMostWaitFrames);
+    }
+    return {};
+}
+
 std::string ReadWait(Arguments arguments, ScriptCommand& command) {
+    if (arguments.size() == 2 && arguments[1].text == "frames" && !arguments[1].quoted) {
+        return ReadFrameCount(arguments[0], command);
+    }
     command.kind = ScriptCommand::Kind::wait;
     std::string error = ExpectCount("wait", arguments, 1, "a number of seconds");
     if (error.empty()) {
@@ -223,6 +259,13 @@ std::string ReadAd(Arguments arguments, ScriptCommand& command) {
                        Quoted(arguments[0].text));
 }
 
+std::string ReadClose(Arguments arguments, ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::closeAd;
+    const bool closesAnAd =
+        arguments.size() == 1 && arguments[0].text == "ad" && !arguments[0].quoted;
+    return closesAnAd ? std::string() : "close needs ad (close ad)";
+}
+
 std::string ReadPause(Arguments arguments, ScriptCommand& command) {
     command.kind = ScriptCommand::Kind::pause;
     return arguments.empty() ? std::string() : "pause takes nothing";
@@ -231,6 +274,22 @@ std::string ReadPause(Arguments arguments, ScriptCommand& command) {
 std::string ReadResume(Arguments arguments, ScriptCommand& command) {
     command.kind = ScriptCommand::Kind::resume;
     return arguments.empty() ? std::string() : "resume takes nothing";
+}
+
+std::string ReadSound(Arguments arguments, ScriptCommand& command) {
+    std::string error = ExpectCount("sound", arguments, 1, "on or off");
+    if (!error.empty()) {
+        return error;
+    }
+    const Token& choice = arguments[0];
+    if (choice.text == "on" && !choice.quoted) {
+        command.kind = ScriptCommand::Kind::soundOn;
+    } else if (choice.text == "off" && !choice.quoted) {
+        command.kind = ScriptCommand::Kind::soundOff;
+    } else {
+        error = fmt::format("sound needs on or off, not {}", Quoted(choice.text));
+    }
+    return error;
 }
 
 std::string ReadDump(Arguments arguments, ScriptCommand& command) {
@@ -243,9 +302,11 @@ std::string ReadDump(Arguments arguments, ScriptCommand& command) {
 }
 
 constexpr std::pair<std::string_view, CommandReader> kCommands[] = {
-    {"wait", ReadWait},   {"joystick", ReadJoystick}, {"finger", ReadFinger},
-    {"goto", ReadGoTo},   {"tap", ReadTap},           {"ad", ReadAd},
-    {"pause", ReadPause}, {"resume", ReadResume},     {"dump", ReadDump}};
+    {"seed", ReadSeed},         {"now", ReadNow},       {"wait", ReadWait},
+    {"joystick", ReadJoystick}, {"finger", ReadFinger}, {"goto", ReadGoTo},
+    {"tap", ReadTap},           {"ad", ReadAd},         {"close", ReadClose},
+    {"pause", ReadPause},       {"resume", ReadResume}, {"sound", ReadSound},
+    {"dump", ReadDump}};
 
 // One line's command, or the reason it is not one.
 struct ParsedLine {
@@ -278,6 +339,33 @@ ParsedLine ParseLine(std::string_view line, int lineNumber) {
     return {std::nullopt, fmt::format("unknown command {}", Quoted(name.text))};
 }
 
+bool IsStartLine(const ScriptCommand& command) {
+    return command.kind == ScriptCommand::Kind::seed || command.kind == ScriptCommand::Kind::now;
+}
+
+// Keeps a seed or now line in `runStart`; what is wrong with its place, or an empty text.
+std::string TakeStartLine(const ScriptCommand& command, bool beforeOtherCommands,
+                          ScriptStart& runStart) {
+    if (!IsStartLine(command)) {
+        return {};
+    }
+    const std::string_view name = command.kind == ScriptCommand::Kind::seed ? "seed" : "now";
+    if (!beforeOtherCommands) {
+        return fmt::format("{} must come before every other command", name);
+    }
+    const bool given = command.kind == ScriptCommand::Kind::seed ? runStart.seed.has_value()
+                                                                 : runStart.now.has_value();
+    if (given) {
+        return fmt::format("{} is given twice", name);
+    }
+    if (command.kind == ScriptCommand::Kind::seed) {
+        runStart.seed = command.seed;
+    } else {
+        runStart.now = command.time;
+    }
+    return {};
+}
+
 }  // namespace
 
 ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, double frameSeconds) {
@@ -293,29 +381,35 @@ ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, doubl
 ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string fileName,
                                          double frameSeconds) {
     std::vector<ScriptCommand> commands;
+    ScriptStart runStart;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         ++lineNumber;
         ParsedLine parsed = ParseLine(text.substr(start, end - start), lineNumber);
+        if (parsed.error.empty() && parsed.command) {
+            parsed.error = TakeStartLine(*parsed.command, commands.empty(), runStart);
+        }
         if (!parsed.error.empty()) {
             return {nullptr, fmt::format("{}:{}: {}", fileName, lineNumber, parsed.error)};
         }
-        if (parsed.command) {
+        if (parsed.command && !IsStartLine(*parsed.command)) {
             commands.push_back(std::move(*parsed.command));
         }
         start = end + 1;
     }
-    return {std::make_unique<ScriptRunner>(std::move(fileName), std::move(commands), frameSeconds),
+    return {std::make_unique<ScriptRunner>(std::move(fileName), std::move(commands), frameSeconds,
+                                           runStart),
             {}};
 }
 
 ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands,
-                           double frameSeconds)
+                           double frameSeconds, ScriptStart start)
     : fileName_(std::move(fileName)),
       commands_(std::move(commands)),
       frameSeconds_(frameSeconds),
+      start_(start),
       dumper_([](Engine& engine) { return DumpState(engine); }) {}
 
 bool ScriptRunner::BeforeFrame(Engine& engine) {
@@ -334,8 +428,14 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
     Input& input = engine.input();
     Scene* scene = engine.activeScene();
     switch (command.kind) {
+        case ScriptCommand::Kind::seed:
+        case ScriptCommand::Kind::now:
+            return true;  // taken before the run starts
         case ScriptCommand::Kind::wait:
             waitUntilFrame_ = framesRun_ + HeadlessFrameCount(command.seconds, frameSeconds_);
+            return true;
+        case ScriptCommand::Kind::waitFrames:
+            waitUntilFrame_ = framesRun_ + command.frames;
             return true;
         case ScriptCommand::Kind::joystick:
             input.SetJoystick(command.horizontal, command.vertical);
@@ -353,11 +453,18 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
         case ScriptCommand::Kind::ad:
             ScriptNextAd(command.ad, engine.ads().simulation());
             return true;
+        case ScriptCommand::Kind::closeAd:
+            return CloseAd(command, engine.ads().simulation());
         case ScriptCommand::Kind::pause:
             engine.SetPaused(PauseReason::background, true);
             return true;
         case ScriptCommand::Kind::resume:
             engine.SetPaused(PauseReason::background, false);
+            return true;
+        case ScriptCommand::Kind::soundOn:
+        case ScriptCommand::Kind::soundOff:
+            engine.store().SetInt(kSoundMutedKey,
+                                  command.kind == ScriptCommand::Kind::soundOff ? 1 : 0);
             return true;
         case ScriptCommand::Kind::dump:
             return Dump(command, engine);
@@ -400,6 +507,14 @@ bool ScriptRunner::Dump(const ScriptCommand& command, Engine& engine) {
     return true;
 }
 
+bool ScriptRunner::CloseAd(const ScriptCommand& command, AdSimulation& simulation) {
+    if (!simulation.onScreen()) {
+        return Fail(command, "close ad: no full-screen ad is on screen");
+    }
+    simulation.CloseEarly();
+    return true;
+}
+
 // The simulated services draw a show's ending when the game shows the ad, so the ending is set
 // as their default now and put back once a full-screen show is recorded. A no-fill is the
 // simulation's own one-shot: only the next full-screen load finds none.
@@ -432,7 +547,8 @@ void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
     const std::vector<AdRequest>& requests = simulation.requests();
     for (std::size_t i = pendingAd_.requestsSeen; i < requests.size(); ++i) {
         const AdRequest& request = requests[i];
-        if (IsFullScreen(request.service) && request.action == "show" && pendingAd_.restoreShow) {
+        if (IsFullScreenService(request.service) && request.action == "show" &&
+            pendingAd_.restoreShow) {
             simulation.policy().showOutcome = *pendingAd_.restoreShow;
             pendingAd_.restoreShow.reset();
         }

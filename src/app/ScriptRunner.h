@@ -1,6 +1,11 @@
 // ScriptRunner: scripted input for headless runs (--script FILE). A script is plain text, one
 // command a line, "#" starts a comment, object paths are in double quotes:
+//   seed N                  the run's seed, in place of --seed
+//   now "YYYY-MM-DD HH:MM:SS"
+//                           the device clock's start, in place of --now (seed and now: once
+//                           each, before every other command)
 //   wait SECONDS            lets game time run on
+//   wait N frames           lets N frames run (a recorded play counts its waits so)
 //   joystick H V            sets the joystick axes (-1..1) until changed
 //   finger down | finger up presses or lifts the primary pointer
 //   goto "PATH"             test aid: puts the courier on that object's position (x and z)
@@ -8,16 +13,20 @@
 //   ad complete | close | fail | nofill
 //                           how the next full-screen ad ends (nofill: the next full-screen load
 //                           finds none)
+//   close ad                the player closes the full-screen ad on screen now (its close
+//                           button); stops the run when none is on screen
 //   pause | resume          sends the app to the background or brings it back (game time stands
 //                           still in between; coming back may show an app-open ad)
+//   sound on | sound off    the player's sound choice, as the window's speaker button saves it
 //   dump FILE               writes the state dump now (a relative path is from the working folder)
 // The whole file is checked when it is read; a path that names no object is found when its line
 // runs, since the scene changes. Either error names the file and the line.
 // Depends on: InputDriver, scene (Engine, Scene), ads (AdSimulation), loader/StateDump,
-// game/player/PlayerController (to find the courier), ui/Button, Log.
+// game/player/PlayerController (to find the courier), ui/Button, app/SoundChoice, Log.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +39,7 @@
 
 #include "app/InputDriver.h"
 #include "platform/ads/AdSimulation.h"
+#include "platform/time/LocalDateTime.h"
 
 namespace depot {
 
@@ -37,15 +47,41 @@ namespace depot {
 enum class ScriptedAd { complete, close, fail, noFill };
 
 struct ScriptCommand {
-    enum class Kind { wait, joystick, fingerDown, fingerUp, goTo, tap, ad, pause, resume, dump };
+    enum class Kind {
+        seed,
+        now,
+        wait,
+        waitFrames,
+        joystick,
+        fingerDown,
+        fingerUp,
+        goTo,
+        tap,
+        ad,
+        closeAd,
+        pause,
+        resume,
+        soundOn,
+        soundOff,
+        dump
+    };
 
     Kind kind = Kind::wait;
-    int line = 0;          // in the file, from 1
-    double seconds = 0;    // wait
-    float horizontal = 0;  // joystick
-    float vertical = 0;    // joystick
-    std::string argument;  // the object path of goto and tap, the file of dump
+    int line = 0;            // in the file, from 1
+    std::uint64_t seed = 0;  // seed
+    LocalDateTime time;      // now
+    double seconds = 0;      // wait
+    long long frames = 0;    // waitFrames
+    float horizontal = 0;    // joystick
+    float vertical = 0;      // joystick
+    std::string argument;    // the object path of goto and tap, the file of dump
     ScriptedAd ad = ScriptedAd::complete;
+};
+
+// What a script fixes before its run starts (its seed and now lines).
+struct ScriptStart {
+    std::optional<std::uint64_t> seed;
+    std::optional<LocalDateTime> now;
 };
 
 class ScriptRunner : public InputDriver {
@@ -63,7 +99,8 @@ class ScriptRunner : public InputDriver {
     // `fileName` names the script in error texts.
     static Loaded Parse(std::string_view text, std::string fileName, double frameSeconds);
 
-    ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, double frameSeconds);
+    ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, double frameSeconds,
+                 ScriptStart start = {});
 
     // What "dump" writes; DumpState by default. The program passes its own, which adds the
     // game's keys.
@@ -75,6 +112,8 @@ class ScriptRunner : public InputDriver {
     bool Finished() const override { return next_ >= commands_.size() && !Waiting(); }
     std::string error() const override { return error_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
+    // The seed and clock start the run must begin with; the program applies them.
+    const ScriptStart& start() const { return start_; }
 
   private:
     // An ad ending that holds until the next full-screen ad show is seen.
@@ -88,6 +127,7 @@ class ScriptRunner : public InputDriver {
     bool GoTo(const ScriptCommand& command, Scene& scene);
     bool Tap(const ScriptCommand& command, Scene& scene);
     bool Dump(const ScriptCommand& command, Engine& engine);
+    bool CloseAd(const ScriptCommand& command, AdSimulation& simulation);
     void ScriptNextAd(ScriptedAd ad, AdSimulation& simulation);
     void RestoreAdPolicyWhenUsed(AdSimulation& simulation);
     bool Fail(const ScriptCommand& command, const std::string& message);
@@ -95,6 +135,7 @@ class ScriptRunner : public InputDriver {
     std::string fileName_;
     std::vector<ScriptCommand> commands_;
     double frameSeconds_;
+    ScriptStart start_;
     StateDumper dumper_;
     std::size_t next_ = 0;  // the next line to run
     long long framesRun_ = 0;

@@ -84,7 +84,8 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
             err << *notice << '\n';
         }
     }
-    DeviceClock clock = options.headless
+    // A recorded play runs on game time, as its replay will.
+    DeviceClock clock = options.headless || options.record
                             ? DeviceClock::Virtual(options.now.value_or(DeviceClock::Real().Now()))
                             : DeviceClock::Real();
     auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed);

@@ -1,7 +1,8 @@
 // WindowedRunner: the windowed main loop. Each pass: SDL events -> the engine's input (pointer
 // in reference pixels, held too while a movement key is; joystick axes from the floating
-// joystick or the keys) -> one engine frame of the real elapsed time -> sounds of the frame ->
-// the scene and the HUD -> swap.
+// joystick or the keys) -> one engine frame of the real elapsed time (of a fixed time while
+// recording, so that a headless run can replay the play) -> sounds of the frame -> the scene and
+// the HUD -> swap. A recorder hears every event and frame.
 // Window focus loss and the app's background/foreground events pause and resume the game
 // (WindowInput).
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
@@ -10,10 +11,12 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <SDL.h>
 
+#include "app/SoundChoice.h"
 #include "app/WindowInput.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
@@ -40,15 +43,17 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;               // a longer stall is taken as this much
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step evenly
 constexpr double kNoticeSeconds = 6.0;
-constexpr std::string_view kMutedKey = "soundMuted";
+constexpr std::string_view kMutedKey = kSoundMutedKey;
 
 // The state of one windowed run.
 class WindowedLoop {
   public:
     WindowedLoop(Engine& engine, const WindowOptions& options, Window& window,
-                 SceneRenderer& renderer, HudRenderer& hud, AudioOutput* audio)
+                 SceneRenderer& renderer, HudRenderer& hud, AudioOutput* audio,
+                 PlayRecorder* recorder)
         : engine_(engine),
           options_(options),
+          recorder_(recorder),
           window_(window),
           renderer_(renderer),
           hud_(hud),
@@ -58,6 +63,10 @@ class WindowedLoop {
           muted_(engine.store().GetInt(kMutedKey, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
+        }
+        if (recorder_) {
+            hits_.SetClickListener(
+                [this](const std::string& path) { recorder_->Tap(engine_, path); });
         }
     }
 
@@ -73,6 +82,7 @@ class WindowedLoop {
 
     Engine& engine_;
     const WindowOptions& options_;
+    PlayRecorder* recorder_;  // null when not recording
     Window& window_;
     SceneRenderer& renderer_;
     HudRenderer& hud_;
@@ -99,20 +109,30 @@ int WindowedLoop::Run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             HandleEvent(event);
+            if (recorder_) {
+                recorder_->AfterInput(engine_);
+            }
         }
         if (!running_) {
             break;
         }
         input_.FeedAxes();
+        if (recorder_) {
+            recorder_->AfterInput(engine_);
+        }
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        const double step =
-            options_.screenshot ? kScreenshotFrameSeconds : std::min(elapsed, kMaxFrameSeconds);
+        const double step = options_.screenshot ? kScreenshotFrameSeconds
+                            : recorder_         ? PlayRecorder::kFrameSeconds
+                                                : std::min(elapsed, kMaxFrameSeconds);
         if (!engine_.RunFrame(step)) {
             Log::Error("The next scene could not be opened; the program ends");
             engine_.Quit();
             return 2;
+        }
+        if (recorder_) {
+            recorder_->AfterFrame(engine_);
         }
         if (auto notice = engine_.store().TakeNotice()) {  // at start, or a write that failed
             notice_ = std::move(notice);
@@ -207,7 +227,7 @@ int WindowedLoop::Draw() {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const WindowOptions& options) {
+int RunWindowed(Engine& engine, const WindowOptions& options, PlayRecorder* recorder) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<Window> window = Window::Open("Parcel Depot", options.width, options.height);
     if (!window) {
@@ -219,7 +239,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
-    WindowedLoop loop(engine, options, *window, *renderer, *hud, audio.get());
+    WindowedLoop loop(engine, options, *window, *renderer, *hud, audio.get(), recorder);
     return loop.Run();
 }
 

@@ -1,11 +1,12 @@
 // WindowedRunner: the windowed program's main loop (window, drawing, touch, mouse and keyboard).
 // Built only with the render library.
-// Depends on: scene/Engine.
+// Depends on: scene/Engine, app/PlayRecorder.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 
+#include "app/PlayRecorder.h"
 #include "platform/scene/Engine.h"
 
 namespace depot {
@@ -18,7 +19,8 @@ struct WindowOptions {
     int height = 0;
 };
 
-// Plays the engine's open scene in a window; returns the program's exit status.
-int RunWindowed(Engine& engine, const WindowOptions& options);
+// Plays the engine's open scene in a window; returns the program's exit status. With a
+// `recorder` the frames are of PlayRecorder::kFrameSeconds each and the play is written to it.
+int RunWindowed(Engine& engine, const WindowOptions& options, PlayRecorder* recorder = nullptr);
 
 }  // namespace depot

@@ -1,6 +1,7 @@
 // parcel-depot: the program. It reads the command line, picks the save folder and runs the game
 // headless or in its window.
-// Depends on: app (CommandLine, Startup, HeadlessRunner, WindowedRunner), SDL2 (save folder).
+// Depends on: app (CommandLine, Startup, HeadlessRunner, WindowedRunner, PlayRecorder), SDL2
+// (save folder), time/DeviceClock.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,9 +10,11 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayRecorder.h"
 #include "app/Startup.h"
 #include "app/WindowedRunner.h"
 #include "platform/loader/ComponentTypes.h"
+#include "platform/time/DeviceClock.h"
 
 namespace {
 
@@ -37,15 +40,29 @@ int RunWindowedProgram([[maybe_unused]] depot::Options& options) {
     if (!ChooseSaveFolder(options)) {
         return depot::kExitFailure;
     }
+    std::unique_ptr<depot::PlayRecorder> recorder;
+    if (options.record) {
+        // The recorded play's device clock starts now and runs on game time.
+        options.now = depot::DeviceClock::Real().Now();
+        depot::PlayRecorder::Opened opened =
+            depot::PlayRecorder::Open(*options.record, options.seed, *options.now);
+        if (!opened.recorder) {
+            std::cerr << opened.error << '\n';
+            return depot::kExitFailure;
+        }
+        recorder = std::move(opened.recorder);
+    }
     depot::ComponentTypes types;
     depot::RegisterProgramTypes(types);
     std::unique_ptr<depot::Engine> engine = depot::StartEngine(options, types, std::cerr);
     if (!engine) {
         return depot::kExitFailure;
     }
-    const int status = depot::RunWindowed(
-        *engine, depot::WindowOptions{options.screenshot, options.frames, options.stats,
-                                      options.windowWidth, options.windowHeight});
+    const int status =
+        depot::RunWindowed(*engine,
+                           depot::WindowOptions{options.screenshot, options.frames, options.stats,
+                                                options.windowWidth, options.windowHeight},
+                           recorder.get());
     engine->Quit();
     return status;
 #else

@@ -2,8 +2,8 @@
 
 namespace depot {
 
-void HudHitAreas::Add(const HudRect& rect, std::function<void()> onClick) {
-    areas_.push_back({rect, std::move(onClick)});
+void HudHitAreas::Add(const HudRect& rect, std::function<void()> onClick, std::string control) {
+    areas_.push_back({rect, std::move(onClick), std::move(control)});
 }
 
 bool HudHitAreas::Press(glm::vec2 point) {
@@ -25,6 +25,9 @@ std::optional<std::function<void()>> HudHitAreas::Release(glm::vec2 point) {
     pressed_.reset();
     if (!pressed.rect.Contains(point)) {
         return std::nullopt;
+    }
+    if (listener_ && !pressed.control.empty()) {
+        listener_(pressed.control);
     }
     return std::move(pressed.onClick);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "render/HudLayout.h"
@@ -16,8 +17,13 @@ class HudHitAreas {
   public:
     // Starts a new frame's list; a press in progress is kept.
     void BeginFrame() { areas_.clear(); }
-    // Areas added later lie on top. `rect` in window points.
-    void Add(const HudRect& rect, std::function<void()> onClick);
+    // Areas added later lie on top. `rect` in window points. `control` names what the area is
+    // (a button's object path) for the click listener; empty for an unnamed area.
+    void Add(const HudRect& rect, std::function<void()> onClick, std::string control = {});
+    // Hears the name of each named control that is clicked, before its click runs.
+    void SetClickListener(std::function<void(const std::string& control)> listener) {
+        listener_ = std::move(listener);
+    }
 
     // True when the point hits an area: the press is the HUD's.
     bool Press(glm::vec2 point);
@@ -30,9 +36,11 @@ class HudHitAreas {
     struct Area {
         HudRect rect;
         std::function<void()> onClick;
+        std::string control;
     };
     std::vector<Area> areas_;
     std::optional<Area> pressed_;
+    std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace depot

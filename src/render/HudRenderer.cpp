@@ -357,11 +357,14 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
                       isWorld ? 0.0f : rect.size.x);
         }
         if (button && button->enabled) {
-            hits.Add(rect, [target = Ref<Button>(button)] {
-                if (Button* pressed = target.get()) {
-                    pressed->Click();
-                }
-            });
+            hits.Add(
+                rect,
+                [target = Ref<Button>(button)] {
+                    if (Button* pressed = target.get()) {
+                        pressed->Click();
+                    }
+                },
+                object->Path());
         }
     }
 }

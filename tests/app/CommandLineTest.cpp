@@ -38,7 +38,7 @@ TEST(CommandLine, helpDescribesEveryOption) {
     for (const char* option :
          {"--headless", "--seconds", "--save-dir", "--assets", "--seed", "--now", "--dump-state",
           "--frame-time", "--screenshot", "--frames", "--stats", "--autoplay", "--script",
-          "--ad-fill", "--ad-outcome", "--help"}) {
+          "--ad-fill", "--ad-outcome", "--record", "--help"}) {
         EXPECT_THAT(parsed.out, HasSubstr(option));
     }
 }
@@ -132,6 +132,8 @@ TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {
         {{"--ad-fill", "-0.1"}, "--ad-fill"},
         {{"--ad-fill", "nan"}, "--ad-fill"},
         {{"--ad-outcome", "sometimes"}, "--ad-outcome"},
+        {{"--headless", "--seconds", "5", "--record", "play.txt"}, "--record"},
+        {{"--record", "play.txt", "--ad-fill", "0.5"}, "excludes"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.problem);

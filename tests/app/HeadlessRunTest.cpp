@@ -200,11 +200,23 @@ TEST(HeadlessRun, aScriptRunWithNoTimeGivenEndsWithTheScript) {
     EXPECT_THAT(out.str(), HasSubstr("Ran 1.500 s of game time in 90 frames"));
 }
 
+TEST(HeadlessRun, aScriptsNowLineStartsTheClockInPlaceOfTheCommandLine) {
+    ScratchFolder folder;
+    Options options = HeadlessOptions(folder);
+    options.seconds = 0;
+    options.script = folder.Write("play.txt", "seed 9\nnow \"2030-05-06 07:08:09\"\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    EXPECT_EQ(ReadJson(folder.Path() / "state.json")["deviceTime"], "2030-05-06 07:08:10");
+}
+
 TEST(HeadlessRun, countsTheFramesAGameTimeTakes) {
     EXPECT_EQ(HeadlessFrameCount(5, 1.0 / 60.0), 300);
     EXPECT_EQ(HeadlessFrameCount(1, 0.1), 10);  // 1 / 0.1 is 9.999... in binary
     EXPECT_EQ(HeadlessFrameCount(1, 0.3), 4);   // a part frame counts as one
     EXPECT_EQ(HeadlessFrameCount(0.001, 1.0 / 60.0), 1);
+    EXPECT_EQ(HeadlessFrameCount(1e300, 1.0 / 60.0), 1'000'000'000'000'000);  // no overflow
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/SoundChoice.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -37,24 +38,39 @@ TEST_P(ScriptParseTest, refusesTheLineWithItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptParseTest,
-    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""},
-                      BadLine{"wait", "wait needs a number of seconds"},
-                      BadLine{"wait soon", "\"soon\" is not a number"},
-                      BadLine{"wait 2x", "\"2x\" is not a number"},
-                      BadLine{"wait -1", "wait needs seconds of 0 or more"},
-                      BadLine{"wait 1 2", "wait takes a number of seconds; \"2\" is left over"},
-                      BadLine{"joystick 1", "joystick needs two axes, H and V"},
-                      BadLine{"joystick 1 nan", "\"nan\" is not a number"},
-                      BadLine{"joystick 1.5 0", "joystick axes go from -1 to 1"},
-                      BadLine{"finger sideways", "finger needs down or up, not \"sideways\""},
-                      BadLine{"goto \"Depot/Table", "unterminated quote"},
-                      BadLine{"goto Depot", "goto needs an object path in double quotes"},
-                      BadLine{"tap", "tap needs an object path in double quotes"},
-                      BadLine{"ad later",
-                              "ad needs complete, close, fail or nofill, not \"later\""},
-                      BadLine{"pause now", "pause takes nothing"},
-                      BadLine{"resume 1", "resume takes nothing"},
-                      BadLine{"dump", "dump needs a file"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command \"jump\""},
+        BadLine{"wait", "wait needs a number of seconds"},
+        BadLine{"wait soon", "\"soon\" is not a number"},
+        BadLine{"wait 2x", "\"2x\" is not a number"},
+        BadLine{"wait -1", "wait needs seconds of 0 or more"},
+        BadLine{"wait 1 2", "wait takes a number of seconds; \"2\" is left over"},
+        BadLine{"joystick 1", "joystick needs two axes, H and V"},
+        BadLine{"joystick 1 nan", "\"nan\" is not a number"},
+        BadLine{"joystick 1.5 0", "joystick axes go from -1 to 1"},
+        BadLine{"finger sideways", "finger needs down or up, not \"sideways\""},
+        BadLine{"goto \"Depot/Table", "unterminated quote"},
+        BadLine{"goto Depot", "goto needs an object path in double quotes"},
+        BadLine{"tap", "tap needs an object path in double quotes"},
+        BadLine{"ad later", "ad needs complete, close, fail or nofill, not \"later\""},
+        BadLine{"pause now", "pause takes nothing"}, BadLine{"resume 1", "resume takes nothing"},
+        BadLine{"dump", "dump needs a file"},
+        BadLine{"wait 1.5 frames", "\"1.5\" is not a whole number of frames"},
+        BadLine{"wait -2 frames", "\"-2\" is not a whole number of frames"},
+        BadLine{"wait 20000000000 frames", "wait takes at most 10000000000 frames"},
+        BadLine{"close door", "close needs ad (close ad)"},
+        BadLine{"sound loud", "sound needs on or off, not \"loud\""},
+        BadLine{"seed -1",
+                "seed needs a whole number from 0 to "
+                "18446744073709551615, not \"-1\""},
+        BadLine{"now 2024-03-01",
+                "now needs a time in double quotes, as "
+                "\"2024-03-01 09:00:00\""},
+        BadLine{"now \"2024-02-30 09:00:00\"",
+                "now needs a time in double quotes, "
+                "as \"2024-03-01 09:00:00\""},
+        BadLine{"seed 3", "seed must come before every other command"},
+        BadLine{"now \"2024-03-01 09:00:00\"", "now must come before every other command"}));
 
 TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
     const ScriptRunner::Loaded loaded = ScriptRunner::Parse(
@@ -88,6 +104,24 @@ TEST(ScriptParse, readsEveryCommandWithItsLineAndIgnoresCommentsAndBlankLines) {
     EXPECT_EQ(commands[7].line, 9);
     EXPECT_EQ(commands[8].kind, ScriptCommand::Kind::pause);
     EXPECT_EQ(commands[9].kind, ScriptCommand::Kind::resume);
+}
+
+TEST(ScriptParse, takesTheSeedAndClockStartFromTheFirstLinesOnly) {
+    const ScriptRunner::Loaded loaded = ScriptRunner::Parse(
+        "# recorded\nseed 42\nnow \"2025-01-02 03:04:05\"\nwait 3 frames\nclose ad\nsound off\n",
+        "s.txt", kFrame);
+    ASSERT_NE(loaded.runner, nullptr) << loaded.error;
+    EXPECT_EQ(loaded.runner->start().seed, 42u);
+    EXPECT_EQ(loaded.runner->start().now, LocalDateTime::Parse("2025-01-02 03:04:05"));
+    const std::vector<ScriptCommand>& commands = loaded.runner->commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::waitFrames);
+    EXPECT_EQ(commands[0].frames, 3);
+    EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::closeAd);
+    EXPECT_EQ(commands[2].kind, ScriptCommand::Kind::soundOff);
+
+    EXPECT_EQ(ScriptRunner::Parse("seed 1\nseed 2\n", "s.txt", kFrame).error,
+              "s.txt:2: seed is given twice");
 }
 
 TEST(ScriptParse, aFileThatCannotBeReadIsNamed) {
@@ -141,6 +175,16 @@ TEST_F(ScriptRunTest, joystickAndFingerHoldUntilChangedAndWaitsCountGameTime) {
     EXPECT_FLOAT_EQ(input().horizontal(), 0.0f);
     EXPECT_FALSE(input().pointerHeld());
     EXPECT_TRUE(input().pointerReleasedThisFrame());
+    EXPECT_TRUE(runner->Finished());
+}
+
+TEST_F(ScriptRunTest, aWaitInFramesLetsThatManyFramesRun) {
+    Start("joystick 1 0\nwait 2 frames\njoystick 0 0\nwait 0 frames\n");
+    ASSERT_TRUE(Play(2));
+    EXPECT_FLOAT_EQ(input().horizontal(), 1.0f);
+    EXPECT_FALSE(runner->Finished());
+    ASSERT_TRUE(Play(1));
+    EXPECT_FLOAT_EQ(input().horizontal(), 0.0f);
     EXPECT_TRUE(runner->Finished());
 }
 
@@ -206,6 +250,21 @@ TEST_F(ScriptRunTest, anAdEndingHoldsForTheNextFullScreenShowOnly) {
     EXPECT_EQ(ads.policy().showOutcome, ShowOutcome::complete);
 }
 
+TEST_F(ScriptRunTest, closeAdEndsTheAdOnScreenAtOnceAndStopsTheRunWhenNoneIs) {
+    AdSimulation& ads = engine().ads().simulation();
+    bool ended = false;
+    ASSERT_TRUE(
+        ads.BeginShow(FullScreenShow{"interstitial", 0.0, 5.0, {}, {}, [&] { ended = true; }}));
+    Start("wait 2 frames\nclose ad\nwait 1 frames\nclose ad\n");
+    ASSERT_TRUE(Play(2));
+    EXPECT_FALSE(ended) << "the ad runs on until the player closes it";
+    ASSERT_TRUE(Play(1));
+    EXPECT_TRUE(ended) << "closed before this frame";
+    EXPECT_EQ(ads.onScreen(), nullptr);
+    EXPECT_FALSE(Play(1));
+    EXPECT_EQ(runner->error(), "run.txt:4: close ad: no full-screen ad is on screen");
+}
+
 TEST_F(ScriptRunTest, noFillFailsOnlyTheNextFullScreenLoad) {
     SimulatedMediationSdk& mediation = engine().ads().simulatedMediation();
     Start("ad nofill\n");
@@ -228,6 +287,14 @@ TEST_F(ScriptRunTest, pauseAndResumeSendTheAppToTheBackgroundAndBack) {
     ASSERT_TRUE(Play(60));
     EXPECT_FALSE(engine().paused());
     EXPECT_NEAR(scene().time(), kFrameSeconds, 1e-9) << "game time stood still in between";
+}
+
+TEST_F(ScriptRunTest, soundOffAndOnSaveTheChoiceAsTheSpeakerButtonDoes) {
+    Start("sound off\nwait 1 frames\nsound on\n");
+    ASSERT_TRUE(Play(1));
+    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 1);
+    ASSERT_TRUE(Play(1));
+    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 0);
 }
 
 TEST_F(ScriptRunTest, dumpWritesTheStateAtThatMoment) {

@@ -5,55 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
+#include "support/SdlEvents.h"
 
 namespace depot::testing {
 namespace {
 
 // A 540 x 960 window: half the reference size, so one window point is two reference pixels.
 constexpr glm::vec2 kWindow{540.0f, 960.0f};
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    return event;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.fingerId = id;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    return event;
-}
-
-SDL_Event Key(Uint32 type, SDL_Scancode key) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.scancode = key;
-    return event;
-}
-
-SDL_Event Window(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
-}
-
-SDL_Event App(Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    return event;
-}
 
 class WindowInputTest : public SceneFixture {
   protected:

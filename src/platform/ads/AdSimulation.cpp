@@ -8,7 +8,16 @@ namespace depot {
 namespace {
 // Times are sums of frame lengths; a callback due "now" must not slip a frame by rounding.
 constexpr double kTimeEpsilon = 1e-9;
+
+// The full-screen services as they record their calls.
+constexpr std::string_view kFullScreenServices[] = {"mediation.rewarded", "mediation.interstitial",
+                                                    "mediation.appOpen", "direct"};
 }  // namespace
+
+bool IsFullScreenService(std::string_view service) {
+    return std::find(std::begin(kFullScreenServices), std::end(kFullScreenServices), service) !=
+           std::end(kFullScreenServices);
+}
 
 std::optional<ShowOutcome> ParseShowOutcome(std::string_view text) {
     if (text == "complete") {

@@ -65,6 +65,10 @@ struct AdRequest {
     std::string adUnitId;
 };
 
+// True for the services whose shows cover the screen: the rewarded, interstitial and app-open
+// formats and the direct network.
+bool IsFullScreenService(std::string_view service);
+
 // The full-screen ad on screen: what the overlay draws and when each step of it happens.
 struct FullScreenShow {
     std::string description;  // "rewarded video", "interstitial", "app-open ad"

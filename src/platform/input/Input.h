@@ -29,6 +29,11 @@ class Input {
     float horizontal() const { return horizontal_; }
     float vertical() const { return vertical_; }
 
+    // A press or release fed since the last BeginFrame, which the coming frame will see; for
+    // recording what was fed.
+    bool pressPending() const { return pendingPress_; }
+    bool releasePending() const { return pendingRelease_; }
+
   private:
     bool held_ = false;
     bool pendingPress_ = false;

@@ -58,8 +58,7 @@ bool Engine::OpenRequestedScene() {
 
 void Engine::SetPaused(PauseReason reason, bool begins) {
     const bool wasPaused = paused();
-    const unsigned bit = 1u << static_cast<unsigned>(reason);
-    pauseReasons_ = begins ? pauseReasons_ | bit : pauseReasons_ & ~bit;
+    pauseReasons_ = begins ? pauseReasons_ | Bit(reason) : pauseReasons_ & ~Bit(reason);
     if (paused() == wasPaused) {
         return;
     }

@@ -63,10 +63,12 @@ class Engine {
     // The app went to the background (true) or came back (false).
     void SetPaused(bool paused) { SetPaused(PauseReason::background, paused); }
     bool paused() const { return pauseReasons_ != 0; }
+    bool paused(PauseReason reason) const { return (pauseReasons_ & Bit(reason)) != 0; }
     // Writes the store back durably; called when the program ends.
     void Quit();
 
   private:
+    static unsigned Bit(PauseReason reason) { return 1u << static_cast<unsigned>(reason); }
     bool OpenRequestedScene();
 
     Store store_;
