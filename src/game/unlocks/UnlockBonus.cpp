@@ -2,6 +2,7 @@
 #include "game/unlocks/UnlockBonus.h"
 
 #include "game/boosts/BonusManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
@@ -52,6 +53,7 @@ void UnlockBonus::ActivateBonus(bool openDoor) {
     engine().store().SetString(bonusName, keys::kUnlocked);
     if (BonusManager* manager = bonusManager.get()) {
         if (openDoor) {
+            PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
             manager->OpenDoor();
         } else {
             manager->doorTimerIsActive = true;
