@@ -229,7 +229,8 @@ NavigationSystem* AutopilotSurvey::navigation() const {
     return navigation_.get();
 }
 
-// Cars are copies of a template, made under the car factory or at the top of the scene tree.
+// Cars are copies of a template, made under the car factory; a scene without one has its cars
+// at the top of the scene tree.
 std::vector<Ref<CarManager>> AutopilotSurvey::Cars() const {
     std::vector<Ref<CarManager>> cars;
     const auto add = [&cars](const GameObject& object) {
@@ -237,15 +238,17 @@ std::vector<Ref<CarManager>> AutopilotSurvey::Cars() const {
             cars.emplace_back(car);
         }
     };
-    for (const auto& object : scene_->objects()) {
-        if (object->transform.parent() == nullptr) {
-            add(*object);
-        }
-    }
     for (const Ref<CarsFactoryManager>& factory : factories_) {
         if (factory) {
             for (const GameObject* child : factory->gameObject().transform.children()) {
                 add(*child);
+            }
+        }
+    }
+    if (factories_.empty()) {
+        for (const auto& object : scene_->objects()) {
+            if (object->transform.parent() == nullptr) {
+                add(*object);
             }
         }
     }

@@ -1,8 +1,7 @@
 // AutopilotSurvey: what the autopilot sees of a scene. When a scene opens it gathers, once, the
 // components that stay for the scene's life (stock tables, pay zones, stations, pads, popups,
 // upgrade stations and the managers it taps), held by handles that turn null when they go;
-// the cars, which come and go, it looks up under the car factories and among the scene's root
-// objects on every look. A look
+// the cars, which come and go, it looks up under the car factories on every look. A look
 // lists every place worth a visit now, in scene order, with what each offers; the level's
 // next-level zone only once everything else of the level is bought.
 // Depends on: scene, physics/Collider, NavigationSystem, game (player, production, cars,

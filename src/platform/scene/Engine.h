@@ -1,9 +1,8 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
 // input, the game's event stream, and the scene manager that opens scenes by build index at the
-// end of a frame. It also
-// holds the app's pause: while any reason for it lasts (a full-screen ad, the background), frames
-// still run, so that the ad services deliver their callbacks and the screen is drawn, but the
-// scene's game time stands still.
+// end of a frame. It also holds the app's pause: while any reason for it lasts (a full-screen ad,
+// the background), frames still run, so that the ad services deliver their callbacks and the
+// screen is drawn, but the scene's game time stands still.
 #pragma once
 
 #include <cstdint>
