@@ -51,9 +51,11 @@ void UnlockBonus::ActivateBonus(bool openDoor) {
     _unlocked = true;
     SetShown(unlockUI, false);
     engine().store().SetString(bonusName, keys::kUnlocked);
+    if (openDoor) {
+        PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
+    }
     if (BonusManager* manager = bonusManager.get()) {
         if (openDoor) {
-            PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
             manager->OpenDoor();
         } else {
             manager->doorTimerIsActive = true;
