@@ -60,9 +60,12 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
     const bool toTheEnd = options.seconds <= 0 && driver;
     const long long limit = toTheEnd ? 0 : HeadlessFrameCount(options.seconds, options.frameTime);
     std::optional<EventFile> events;
-    if (options.events && !(events = EventFile::Open(*options.events))) {
-        err << "Cannot write the events to " << options.events->string() << '\n';
-        return kExitFailure;
+    if (options.events) {
+        events = EventFile::Open(*options.events);
+        if (!events) {
+            err << "Cannot write the events to " << options.events->string() << '\n';
+            return kExitFailure;
+        }
     }
     const auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
