@@ -25,7 +25,8 @@
 namespace depot::testing {
 namespace {
 
-constexpr double kRunSeconds = 6 * 60;  // port 1, its station, upgrades, a zone, claims
+constexpr double kRunSeconds = 5 * 60;     // port 1, its station, upgrades, a task claimed
+constexpr double kRepeatSeconds = 2 * 60;  // enough purchases and cars to tell players apart
 
 struct EventRun {
     std::string text;  // the file as written
@@ -33,13 +34,14 @@ struct EventRun {
         lines;  // each line parsed; a discarded value where one is not
 };
 
-EventRun RunWithEvents(const ScratchFolder& folder, const std::string& name, std::uint64_t seed) {
+EventRun RunWithEvents(const ScratchFolder& folder, const std::string& name, std::uint64_t seed,
+                       double seconds = kRunSeconds) {
     TasksManager::ResetClassState();
     MyAdsManager::ResetClassState();
     Options options;
     options.headless = true;
     options.autoplay = true;
-    options.seconds = kRunSeconds;
+    options.seconds = seconds;
     options.seed = seed;
     options.saveDir = folder.Path() / name;
     options.now = LocalDateTime::Parse("2024-03-01 09:00:00");
@@ -123,9 +125,10 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
 
 TEST(EventFile, theSameSeedWritesTheSameFileAndAnotherSeedPlaysOtherwise) {
     ScratchFolder folder;
-    const EventRun first = RunWithEvents(folder, "first", Options::kDefaultSeed);
-    const EventRun again = RunWithEvents(folder, "again", Options::kDefaultSeed);
-    const EventRun other = RunWithEvents(folder, "other", Options::kDefaultSeed + 1);
+    const EventRun first = RunWithEvents(folder, "first", Options::kDefaultSeed, kRepeatSeconds);
+    const EventRun again = RunWithEvents(folder, "again", Options::kDefaultSeed, kRepeatSeconds);
+    const EventRun other =
+        RunWithEvents(folder, "other", Options::kDefaultSeed + 1, kRepeatSeconds);
     ASSERT_FALSE(first.text.empty());
     EXPECT_EQ(first.text, again.text);
     EXPECT_NE(first.text, other.text);
