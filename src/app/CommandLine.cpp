@@ -105,6 +105,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string assets;
     std::string now;
     std::string dumpState;
+    std::string events;
     std::string screenshot;
     std::string seed;
     std::string script;
@@ -151,6 +152,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* dumpOption = app.add_option("--dump-state", dumpState,
                                       "Write the game's state as JSON to this file after the run")
                            ->type_name("FILE");
+    auto* eventsOption =
+        app.add_option("--events", events,
+                       "Write each thing that happens in the game (a purchase, a level up, a car "
+                       "sent, ...) to this file as one JSON object a line")
+            ->type_name("FILE");
     auto* screenshotOption = app.add_option("--screenshot", screenshot,
                                             "Save a PNG picture of the window after the last frame")
                                  ->type_name("FILE");
@@ -202,6 +208,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     frameTime->needs(headless);
     nowOption->needs(headless);
     dumpOption->needs(headless);
+    eventsOption->needs(headless);
     for (CLI::Option* windowOnly :
          {screenshotOption, framesOption, statsOption, windowSizeOption, recordOption}) {
         windowOnly->excludes(headless);
@@ -239,6 +246,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (dumpOption->count() > 0) {
         options.dumpState = dumpState;
+    }
+    if (eventsOption->count() > 0) {
+        options.events = events;
     }
     if (screenshotOption->count() > 0) {
         options.screenshot = screenshot;

@@ -29,6 +29,7 @@ struct Options {
     std::uint64_t seed = kDefaultSeed;
     std::optional<LocalDateTime> now;  // start of a headless run's clock; default: real now
     std::optional<std::filesystem::path> dumpState;
+    std::optional<std::filesystem::path> events;  // headless: the game's events as JSON lines
     std::optional<std::filesystem::path> screenshot;
     int frames = 0;  // windowed frames to draw before leaving; 0: until the window closes
     bool stats = false;

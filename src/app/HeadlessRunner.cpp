@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/Autopilot.h"
+#include "app/EventFile.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "game/core/GameManager.h"
@@ -49,7 +50,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         loaded.runner->SetStateDumper(DumpGameState);
         driver = std::move(loaded.runner);
     } else if (options.autoplay) {
-        driver = std::make_unique<Autopilot>(out, options.frameTime);
+        driver = std::make_unique<Autopilot>(out, options.frameTime, options.seed);
     }
     std::unique_ptr<Engine> engine = StartEngine(run, types, err);
     if (!engine) {
@@ -63,6 +64,14 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
     // With no time given, a script run lasts until its last line is done.
     const bool toTheEnd = options.seconds <= 0 && driver;
     const long long limit = toTheEnd ? 0 : HeadlessFrameCount(options.seconds, options.frameTime);
+    std::optional<EventFile> events;
+    if (options.events) {
+        events = EventFile::Open(*options.events);
+        if (!events) {
+            err << "Cannot write the events to " << options.events->string() << '\n';
+            return kExitFailure;
+        }
+    }
     const auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
     for (; toTheEnd ? !driver->Finished() : frames < limit; ++frames) {
@@ -77,6 +86,10 @@ int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* drive
         }
         if (std::optional<std::string> notice = engine.store().TakeNotice()) {
             err << *notice << '\n';
+        }
+        if (events && !events->Write(engine.events())) {
+            err << "Cannot write the events to " << options.events->string() << '\n';
+            return kExitFailure;
         }
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;

@@ -23,8 +23,9 @@ nlohmann::ordered_json DumpGameState(Engine& engine);
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 
 // Runs `engine` for `options.seconds` of game time in frames of `options.frameTime`, then
-// quits it and writes `options.dumpState` when given. `driver`, when given, sets the input
-// before every frame. Returns the exit status.
+// quits it and writes `options.dumpState` when given; the game's events go to `options.events`,
+// when given, after every frame. `driver`, when given, sets the input before every frame.
+// Returns the exit status.
 int RunHeadlessFrames(Engine& engine, const Options& options, InputDriver* driver,
                       std::ostream& out, std::ostream& err);
 

@@ -125,6 +125,7 @@ TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {
         {{"--headless", "--seconds", "5", "--seed", "18446744073709551616"}, "--seed"},
         {{"--seconds", "5"}, "--headless"},
         {{"--dump-state", "x.json"}, "--headless"},
+        {{"--events", "x.jsonl"}, "--headless"},
         {{"--headless", "--seconds", "5", "--screenshot", "x.png"}, "--screenshot"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "3.5"}, "--frames"},

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ostringstream printout;
-    depot::Autopilot autopilot(printout, options.frameTime);
+    depot::Autopilot autopilot(printout, options.frameTime, options.seed);
     std::set<std::string> seen{""};  // before the first write-back: no key yet
     std::cout << '\n';
     const long long frames = depot::HeadlessFrameCount(options.seconds, options.frameTime);

@@ -146,7 +146,7 @@ LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool aut
     if (!run.engine) {
         return run;
     }
-    Autopilot autopilot(out, options.frameTime);
+    Autopilot autopilot(out, options.frameTime, options.seed);
     WalletWatch watch(autoplay ? &autopilot : nullptr);
     EXPECT_EQ(RunHeadlessFrames(*run.engine, options, &watch, out, err), kExitSuccess) << err.str();
     run.lowestWallet = std::min(watch.lowest(), run.engine->store().GetInt(keys::kCurrentMoney, 0));

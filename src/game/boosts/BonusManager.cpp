@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/GameEventPost.h"
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/physics/Collider.h"
@@ -83,6 +84,9 @@ void BonusManager::Update() {
 
 void BonusManager::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag(tags::kPlayer) && doorIsOpen) {
+        if (!bonusStarted) {
+            PostGameEvent(*this, GameEventKind::boost, "gift room bonus", 0);
+        }
         bonusStarted = true;
         isInsideBonusRoom = true;
         SetShown(bonusTimerUI, true);
@@ -99,6 +103,7 @@ void BonusManager::OpenDoor() {
     doorTimeLeft = 0.0f;
     doorTimerIsActive = false;
     doorIsOpen = true;
+    PostGameEvent(*this, GameEventKind::boost, "gift room door", 0);
     if (Animator* door = doorAnimator.get()) {
         door->SetBool(kClose, false);
         door->SetBool(kOpen, true);

@@ -5,6 +5,7 @@
 
 #include "game/ads/GrantOnce.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/Reveal.h"
@@ -85,6 +86,7 @@ void HoverBoardAreaManager::ActivateHoverBoard() {
     if (PlayerController* courier = playerController.get()) {
         courier->EnableHoverBoard();
     }
+    PostGameEvent(*this, GameEventKind::boost, "hover board", 0);
     StartRoutine(EndHoverBoard());
 }
 

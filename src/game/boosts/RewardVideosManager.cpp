@@ -4,6 +4,7 @@
 #include "game/ads/GrantOnce.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/boosts/HoverBoardAreaManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
@@ -82,6 +83,7 @@ void RewardVideosManager::ActivateDrones() {
     const GameObject* start = droneStartPsition.get();
     if (drone && start) {
         scene().Instantiate(*drone, start->transform.position(), glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+        PostGameEvent(*this, GameEventKind::boost, "drone", 0);
     } else {
         Log::Error("The boost offers on '{}' have no droneTemplate or droneStartPsition",
                    gameObject().Path());
@@ -104,6 +106,7 @@ void RewardVideosManager::ActivateDoubleExp() {
     StartRoutine(ActivateNextReward());
     if (MyAdsManager* ads = MyAdsManager::instance.get()) {
         ads->ResetDoubleExpCountDown();
+        PostGameEvent(*this, GameEventKind::boost, "double experience", 0);
     }
 }
 

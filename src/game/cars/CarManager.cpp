@@ -10,6 +10,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/boosts/DroneController.h"
 #include "game/cars/CarController.h"
+#include "game/core/GameEventPost.h"
 #include "game/player/PlayerController.h"
 #include "game/production/IntervalTimer.h"
 #include "game/production/PackageController.h"
@@ -259,6 +260,8 @@ Routine CarManager::MoveCar() {
     co_await Wait(kLeaveAfterFullSeconds);
     if (CarController* controller = carController.get()) {
         controller->StartMoving();
+        PostGameEvent(*this, GameEventKind::carSent, fmt::format("port {}", controller->portNumber),
+                      0, _currentPackagesCount);
     }
     scene().Destroy(gameObject(), kRemoveAfterLeavingSeconds);
     const MyAdsManager* ads = MyAdsManager::instance.get();

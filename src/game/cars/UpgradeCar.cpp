@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "game/cars/CarsFactoryManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/production/IntervalTimer.h"
 #include "game/production/PackageKinds.h"
@@ -115,6 +116,10 @@ void UpgradeCar::MakePaymentStep() {
     if (PayOneStep(kCarCapacityPayRule, site, engine().store()) && upgradePrice <= 0) {
         PlayBoughtFeedback(gameObject());
         CompleteStep();
+        PostGameEvent(
+            *this, GameEventKind::stationStep, gameObject().Path(),
+            EntryOrLast(upgradePriceList, carUpgradeIndex - 1, "upgradePriceList", gameObject()),
+            carUpgradeIndex);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/scene/Engine.h"
@@ -224,6 +225,8 @@ void DailyRewards::OnClaimButtonClick() {
     }
     store.SetInt(keys::kNextRewardIndex, nextRewardIndex);
     store.SetString(keys::kRewardClaimDatetime, engine().clock().Now().ToText());
+    PostGameEvent(*this, GameEventKind::dailyClaim, std::string(RewardTypeName(reward->Type)),
+                  reward->Amount);
     DesactivateReward();
     OnCloseButtonClick();
 }

@@ -1,6 +1,7 @@
 // SingleTask: loading, counting and claiming one task.
 #include "game/progression/SingleTask.h"
 
+#include "game/core/GameEventPost.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
@@ -117,6 +118,7 @@ void SingleTask::CollectReward() {
         Log::Error("The task '{}' finds no GameManager; its reward is not paid", taskName);
     }
     engine().store().SetString(key, keys::kCollected);
+    PostGameEvent(*this, GameEventKind::taskClaim, taskName, rewardCount);
 }
 
 void SingleTask::Count(TaskEvent event, std::string_view subject) {

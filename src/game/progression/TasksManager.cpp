@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "game/ads/MyAdsManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/LevelTable.h"
 #include "platform/Log.h"
@@ -92,6 +93,7 @@ void TasksManager::LevelUp() {
     ++currentPlayLv;
     currentPlayExp = 0;
     manager.engine().store().SetInt(keys::kPlayLevel, currentPlayLv);
+    PostGameEvent(manager, GameEventKind::levelUp, "player", 0, currentPlayLv);
     manager.OnRefreshExp();
     if (GameObject* popup = manager.levelUpComponent.get()) {
         popup->SetActive(true);

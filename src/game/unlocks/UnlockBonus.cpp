@@ -2,6 +2,7 @@
 #include "game/unlocks/UnlockBonus.h"
 
 #include "game/boosts/BonusManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
@@ -50,6 +51,9 @@ void UnlockBonus::ActivateBonus(bool openDoor) {
     _unlocked = true;
     SetShown(unlockUI, false);
     engine().store().SetString(bonusName, keys::kUnlocked);
+    if (openDoor) {
+        PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
+    }
     if (BonusManager* manager = bonusManager.get()) {
         if (openDoor) {
             manager->OpenDoor();

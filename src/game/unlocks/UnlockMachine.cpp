@@ -1,6 +1,7 @@
 // UnlockMachine: restore, completion and the opening sequence.
 #include "game/unlocks/UnlockMachine.h"
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/OpeningEffects.h"
@@ -61,6 +62,7 @@ glm::vec3 UnlockMachine::BillTarget() const {
 }
 
 void UnlockMachine::OnPricePaid() {
+    PostGameEvent(*this, GameEventKind::zoneOpened, gameObject().Path(), _fullPrice);
     StartRoutine(ActivateMachine(kMachineDelaySeconds));
     TasksManager::OnAddGameExp(kUnlockExperience);
 }

@@ -2,6 +2,7 @@
 #include "game/unlocks/UnlockMachineWithRV.h"
 
 #include "game/ads/MyAdsManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/TutorialManager.h"
 #include "game/production/PackageKinds.h"
@@ -41,6 +42,7 @@ void UnlockMachineWithRV::Start() {
 }
 
 void UnlockMachineWithRV::SetMachineAsPurchased() {
+    PostGameEvent(*this, GameEventKind::zoneOpened, gameObject().Path(), 0);
     if (MyAdsManager* ads = MyAdsManager::instance.get()) {
         ads->ResetAdTimer();
     }

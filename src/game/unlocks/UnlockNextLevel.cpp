@@ -1,6 +1,7 @@
 // UnlockNextLevel: restore, and the level change.
 #include "game/unlocks/UnlockNextLevel.h"
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
@@ -70,6 +71,7 @@ void UnlockNextLevel::StartNextLevel() {
         // Income that still arrives in this frame adds to the carried wallet, not the old one.
         wallet->currentMoney = carried;
     }
+    PostGameEvent(*this, GameEventKind::levelChange, gameObject().Path(), _fullPrice, nextLevel);
     Log::Info("Level {} completed; level {} opens with {} in the wallet", nextLevel - 1, nextLevel,
               carried);
     game.LoadScene(nextLevel);

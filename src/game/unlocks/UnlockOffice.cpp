@@ -1,6 +1,7 @@
 // UnlockOffice: restore, opening and the zone's own disappearance.
 #include "game/unlocks/UnlockOffice.h"
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
@@ -44,6 +45,7 @@ void UnlockOffice::ActivateOffice(bool callCar) {
     SetShown(unlockUI, false);
     if (callCar) {
         engine().store().SetString(officeName, keys::kUnlocked);
+        PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
     }
     if (GameObject* office = officeManager.get()) {
         glm::vec3 at = office->transform.position();

@@ -1,6 +1,7 @@
 // UnlockPort: restore, opening and the zone's own disappearance.
 #include "game/unlocks/UnlockPort.h"
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/TutorialManager.h"
 #include "game/unlocks/OpeningEffects.h"
@@ -65,6 +66,7 @@ glm::vec3 UnlockPort::BillTarget() const {
 }
 
 void UnlockPort::OnPricePaid() {
+    PostGameEvent(*this, GameEventKind::portOpened, gameObject().Path(), _fullPrice, portNumber);
     ActivatePort(true);
 }
 

@@ -2,6 +2,7 @@
 #include "game/unlocks/UnlockPortWithRV.h"
 
 #include "game/ads/MyAdsManager.h"
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/OpeningEffects.h"
@@ -47,6 +48,7 @@ void UnlockPortWithRV::GrantReward() {
     SetShown(unlockUI, false);
     CallFirstCar(*this, portNumber);
     engine().store().SetInt(keys::kUnlockedPort, portNumber);
+    PostGameEvent(*this, GameEventKind::portOpened, gameObject().Path(), 0, portNumber);
     RegisterPort(*this, gameManager.get(), portWorkerPosition);
     SetShown(upgradeUI, true);
     if (nextPortAvailable) {

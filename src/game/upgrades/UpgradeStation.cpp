@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/ads/MyAdsManager.h"
+#include "game/core/GameEventPost.h"
+#include "game/core/SaveKeys.h"
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
@@ -14,6 +16,15 @@
 #include "platform/scene/GameObject.h"
 
 namespace depot {
+
+namespace {
+
+// The hire ladder's step is a worker hired; every other step is an upgrade.
+GameEventKind StepKind(std::string_view key) {
+    return key == keys::kHireWorkerIndex ? GameEventKind::workerHired : GameEventKind::upgradeStep;
+}
+
+}  // namespace
 
 void UpgradeStation::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(tags::kCenterPlayer)) {
@@ -79,6 +90,8 @@ void UpgradeStation::BuyStep(Ladder ladder) {
             label->text = std::to_string(manager->currentMoney);
         }
         MoveUp(ladder);
+        PostGameEvent(*this, StepKind(ladder.key), std::string(ladder.key),
+                      EntryAt(ladder.prices, ladder.step - 1, ladder.key), ladder.step);
         TasksManager::OnAddGameExp(kPurchaseExperience);
     }
     CheckUpgradeAvailability();
@@ -89,6 +102,7 @@ void UpgradeStation::GrantStep(Ladder ladder) {
     ladder.step = ClampStep(engine().store().GetInt(ladder.key, 0), ladder);
     if (ladder.step + 1 < static_cast<int>(ladder.stepCount)) {
         MoveUp(ladder);
+        PostGameEvent(*this, StepKind(ladder.key), std::string(ladder.key), 0, ladder.step);
     }
     CheckUpgradeAvailability();
 }

@@ -34,6 +34,7 @@ bool Engine::RunFrame(double deltaSeconds) {
         scene_->RunFrame(paused() ? 0.0 : deltaSeconds);
     }
     store_.WriteBack();
+    events_.Advance(deltaSeconds);
     return OpenRequestedScene();
 }
 

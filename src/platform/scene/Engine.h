@@ -1,8 +1,8 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
-// input, and the scene manager that opens scenes by build index at the end of a frame. It also
-// holds the app's pause: while any reason for it lasts (a full-screen ad, the background), frames
-// still run, so that the ad services deliver their callbacks and the screen is drawn, but the
-// scene's game time stands still.
+// input, the game's event stream, and the scene manager that opens scenes by build index at the
+// end of a frame. It also holds the app's pause: while any reason for it lasts (a full-screen ad,
+// the background), frames still run, so that the ad services deliver their callbacks and the
+// screen is drawn, but the scene's game time stands still.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/Random.h"
 #include "platform/ads/AdServices.h"
+#include "platform/events/GameEvents.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
@@ -43,6 +44,7 @@ class Engine {
     Random& random() { return random_; }
     Input& input() { return input_; }
     AdServices& ads() { return adServices_; }
+    GameEvents& events() { return events_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
     // Opens a scene now, replacing the active one (the program's first scene, tests).
@@ -76,6 +78,7 @@ class Engine {
     Random random_;
     Input input_;
     AdServices adServices_;
+    GameEvents events_;
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;

@@ -1,6 +1,7 @@
 // The machine pay zone: payment in steps by the pay-amount rule with price and wallet stored
 // together, the finger and leaving pausing it, resuming after a restart, the opening timeline
-// with its experience, VIP machines, and a chain of zones restoring in order at load.
+// with its experience and its one event, VIP machines, and a chain of zones restoring in order
+// at load, posting nothing.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/unlocks/UnlockMachine.h"
+#include "platform/events/GameEvents.h"
+#include "platform/scene/Engine.h"
 
 namespace depot {
 namespace {
@@ -143,6 +146,13 @@ TEST_F(UnlockMachineTest, finalStepGrantsExperienceAtOnceAndShowsMachineThenStoc
         Step();
     }
     EXPECT_FALSE(zone_.display->activeSelf());
+    // One event, with the scene's full price and the wallet after the last step.
+    const std::vector<GameEvent>& posted = engine().events().events();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].kind, GameEventKind::zoneOpened);
+    EXPECT_EQ(posted[0].name, "Orange Machine Zone");
+    EXPECT_EQ(posted[0].price, kPrice);
+    EXPECT_EQ(posted[0].wallet, 999);
     EXPECT_EQ(TasksManager::CurrentPlayExp(), 3);
     EXPECT_FALSE(zone_.machine->activeSelf());
     RunSeconds(0.45);
@@ -201,6 +211,7 @@ TEST_F(UnlockMachineTest,
     EXPECT_EQ(basics_.gameManager->activeMachines, workersList);
     EXPECT_EQ(TasksManager::CurrentPlayExp(), 0);
     EXPECT_EQ(TasksManager::CurrentPlayLv(), 0);
+    EXPECT_TRUE(engine().events().events().empty()) << "a restored zone was not bought now";
 }
 
 }  // namespace

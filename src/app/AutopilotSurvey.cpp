@@ -1,0 +1,387 @@
+// AutopilotSurvey: the one pass over a new scene, and each look at its places.
+#include "app/AutopilotSurvey.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "game/ads/MyAdsManager.h"
+#include "game/boosts/BonusManager.h"
+#include "game/boosts/HoverBoardAreaManager.h"
+#include "game/boosts/RewardVideosManager.h"
+#include "game/cars/CarManager.h"
+#include "game/cars/CarsFactoryManager.h"
+#include "game/cars/UpgradeCar.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/production/PackageController.h"
+#include "game/production/PackageKinds.h"
+#include "game/production/StockTableManager.h"
+#include "game/progression/DailyRewards.h"
+#include "game/progression/LevelUpComponent.h"
+#include "game/progression/SingleTask.h"
+#include "game/progression/TasksManager.h"
+#include "game/unlocks/PayZone.h"
+#include "game/unlocks/UnlockBonus.h"
+#include "game/unlocks/UnlockMachine.h"
+#include "game/unlocks/UnlockMachineWithRV.h"
+#include "game/unlocks/UnlockNextLevel.h"
+#include "game/unlocks/UnlockOffice.h"
+#include "game/unlocks/UnlockPort.h"
+#include "game/unlocks/UnlockPortWithRV.h"
+#include "game/upgrades/UpgradePlayer.h"
+#include "game/upgrades/UpgradeWorkers.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace depot {
+
+namespace {
+
+using Task = AutopilotTask;
+
+// The object's enabled trigger volume, or null.
+const Collider* Trigger(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (collider && collider->shape.isTrigger && collider->enabled) {
+            return collider;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 TriggerCentre(const GameObject& object) {
+    const Collider* trigger = Trigger(object);
+    const glm::vec3 centre = trigger ? trigger->shape.center : glm::vec3{0.0f};
+    return object.transform.position() + object.transform.rotation() * centre;
+}
+
+// Half the widest extent of the trigger on the floor.
+float TriggerReach(const GameObject& object) {
+    const Collider* trigger = Trigger(object);
+    if (!trigger) {
+        return 0.0f;
+    }
+    const ColliderShape& shape = trigger->shape;
+    if (shape.kind == ShapeKind::Box) {
+        return 0.5f * std::max(shape.size.x, shape.size.z);
+    }
+    return shape.size.x;  // a sphere's or capsule's radius
+}
+
+AutopilotPlace MakePlace(Task task, GameObject& object, int price, int value, bool inside,
+                         bool wantsEntry) {
+    return AutopilotPlace{
+        task,   &object,   TriggerCentre(object), TriggerReach(object), price, value,
+        inside, wantsEntry};
+}
+
+bool Shown(const ObjectRef& display) {
+    const GameObject* object = display.get();
+    return !object || object->activeInHierarchy();
+}
+
+// The money the table's ready packages pay.
+int ReadyValue(const GameObject& table) {
+    int value = 0;
+    for (const GameObject* package : table.transform.children()) {
+        const auto* controller = package->GetComponent<PackageController>();
+        if (controller && controller->isReady) {
+            value += std::max(MoneyForTag(package->tag).value_or(1), 1);
+        }
+    }
+    return value;
+}
+
+int CarLoad(const CarManager& car) {
+    const GameObject* place = car.carLoadPlace.get();
+    return place ? place->transform.childCount() : 0;
+}
+
+// The display of a zone that only shows it when it is on offer (the next port's zone).
+const ObjectRef* ZoneDisplay(const PayZone& zone) {
+    if (const auto* port = dynamic_cast<const UnlockPort*>(&zone)) {
+        return &port->unlockUI;
+    }
+    if (const auto* machine = dynamic_cast<const UnlockMachine*>(&zone)) {
+        return &machine->unlockUI;
+    }
+    if (const auto* office = dynamic_cast<const UnlockOffice*>(&zone)) {
+        return &office->unlockUI;
+    }
+    return nullptr;
+}
+
+// The price of the station's cheapest next step, if it has one.
+std::optional<int> CheapestStep(UpgradeStation& station) {
+    std::optional<int> cheapest;
+    for (const UpgradeStation::Offer& offer : station.Offers()) {
+        if (offer.hasNext && offer.paidButton && (!cheapest || offer.price < *cheapest)) {
+            cheapest = offer.price;
+        }
+    }
+    return cheapest;
+}
+
+bool PanelOpen(const UpgradeStation& station) {
+    const GameObject* panel = station.upgradeUI.get();
+    return panel && panel->activeInHierarchy();
+}
+
+bool StationFinished(const UpgradeCar& station) {
+    return station.carUpgradeIndex + 1 >= static_cast<int>(station.carCapacityList.size());
+}
+
+// Keeps the first of a kind the scene has, as FindObjectOfType would.
+template <class T>
+void KeepFirst(Ref<T>& kept, Component& component) {
+    if (T* typed = ComponentCast<T>(&component); typed && !kept) {
+        kept = typed;
+    }
+}
+
+}  // namespace
+
+// By type name, which each component type has exactly.
+AutopilotSurvey::AutopilotSurvey(const Scene& scene) : scene_(&scene) {
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            Component* c = component.get();
+            const std::string_view type = c->TypeName();
+            if (type == StockTableManager::kTypeName) {
+                tables_.emplace_back(static_cast<StockTableManager*>(c));
+            } else if (type == UnlockMachine::kTypeName) {
+                zones_.emplace_back(static_cast<UnlockMachine*>(c));
+            } else if (type == UnlockPort::kTypeName) {
+                zones_.emplace_back(static_cast<UnlockPort*>(c));
+            } else if (type == UnlockOffice::kTypeName) {
+                zones_.emplace_back(static_cast<UnlockOffice*>(c));
+            } else if (type == UnlockBonus::kTypeName) {
+                zones_.emplace_back(static_cast<UnlockBonus*>(c));
+            } else if (type == UnlockNextLevel::kTypeName) {
+                nextLevelZones_.emplace_back(static_cast<UnlockNextLevel*>(c));
+            } else if (type == UpgradeCar::kTypeName) {
+                stations_.emplace_back(static_cast<UpgradeCar*>(c));
+            } else if (type == UnlockMachineWithRV::kTypeName) {
+                machinePads_.emplace_back(static_cast<UnlockMachineWithRV*>(c));
+            } else if (type == UnlockPortWithRV::kTypeName) {
+                portPads_.emplace_back(static_cast<UnlockPortWithRV*>(c));
+            } else if (type == LevelUpComponent::kTypeName) {
+                popups_.emplace_back(static_cast<LevelUpComponent*>(c));
+            } else if (type == UpgradePlayer::kTypeName) {
+                upgradeStations_.emplace_back(static_cast<UpgradePlayer*>(c));
+            } else if (type == UpgradeWorkers::kTypeName) {
+                upgradeStations_.emplace_back(static_cast<UpgradeWorkers*>(c));
+            } else if (type == SingleTask::kTypeName) {
+                tasks_.emplace_back(static_cast<SingleTask*>(c));
+            } else if (type == CarsFactoryManager::kTypeName) {
+                factories_.emplace_back(static_cast<CarsFactoryManager*>(c));
+            }
+            KeepFirst(courier_, *c);
+            KeepFirst(gameManager_, *c);
+            KeepFirst(tasksManager_, *c);
+            KeepFirst(dailyRewards_, *c);
+            KeepFirst(adsManager_, *c);
+            KeepFirst(boostOffers_, *c);
+            KeepFirst(hoverBoardArea_, *c);
+            KeepFirst(bonusRoom_, *c);
+            KeepFirst(navigation_, *c);
+        }
+    }
+}
+
+PlayerController* AutopilotSurvey::courier() const {
+    return courier_.get();
+}
+
+GameManager* AutopilotSurvey::gameManager() const {
+    return gameManager_.get();
+}
+
+TasksManager* AutopilotSurvey::tasksManager() const {
+    return tasksManager_.get();
+}
+
+DailyRewards* AutopilotSurvey::dailyRewards() const {
+    return dailyRewards_.get();
+}
+
+MyAdsManager* AutopilotSurvey::adsManager() const {
+    return adsManager_.get();
+}
+
+RewardVideosManager* AutopilotSurvey::boostOffers() const {
+    return boostOffers_.get();
+}
+
+HoverBoardAreaManager* AutopilotSurvey::hoverBoardArea() const {
+    return hoverBoardArea_.get();
+}
+
+BonusManager* AutopilotSurvey::bonusRoom() const {
+    return bonusRoom_.get();
+}
+
+NavigationSystem* AutopilotSurvey::navigation() const {
+    return navigation_.get();
+}
+
+// Cars are copies of a template, made under the car factory; a scene without one has its cars
+// at the top of the scene tree.
+std::vector<Ref<CarManager>> AutopilotSurvey::Cars() const {
+    std::vector<Ref<CarManager>> cars;
+    const auto add = [&cars](const GameObject& object) {
+        if (CarManager* car = object.GetComponent<CarManager>()) {
+            cars.emplace_back(car);
+        }
+    };
+    for (const Ref<CarsFactoryManager>& factory : factories_) {
+        if (factory) {
+            for (const GameObject* child : factory->gameObject().transform.children()) {
+                add(*child);
+            }
+        }
+    }
+    if (factories_.empty()) {
+        for (const auto& object : scene_->objects()) {
+            if (object->transform.parent() == nullptr) {
+                add(*object);
+            }
+        }
+    }
+    return cars;
+}
+
+bool AutopilotSurvey::AnyCar() const {
+    return !Cars().empty();
+}
+
+UpgradeStation* AutopilotSurvey::UpgradeStationOn(const GameObject* object) const {
+    for (const Ref<UpgradeStation>& station : upgradeStations_) {
+        if (station && &station->gameObject() == object) {
+            return station.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const {
+    std::vector<AutopilotPlace> places;
+    const PlayerController& courier = *courier_.get();
+    for (const Ref<StockTableManager>& table : tables_) {
+        if (!table || !table->isActiveAndEnabled() || avoided(table->gameObject())) {
+            continue;
+        }
+        GameObject& object = table->gameObject();
+        const bool inside =
+            courier._insideReadyPackagesStock && courier._selectedStockTable.get() == &object;
+        places.push_back(MakePlace(Task::pickUp, object, 0, ReadyValue(object), inside, false));
+    }
+    for (const Ref<CarManager>& car : Cars()) {
+        GameObject& object = car->gameObject();
+        if (!car->isActiveAndEnabled() || avoided(object) || !car->isReadyToLoad ||
+            car->_carOnTheMove || CarLoad(*car) >= car->maxCapacity) {
+            continue;
+        }
+        places.push_back(MakePlace(Task::deliver, object, 0, 0, car->_loadPlayerPackages, false));
+    }
+    for (const Ref<PayZone>& zone : zones_) {
+        if (!zone) {
+            continue;
+        }
+        GameObject& object = zone->gameObject();
+        const ObjectRef* display = ZoneDisplay(*zone);
+        if (!zone->isActiveAndEnabled() || zone->_unlocked || avoided(object) ||
+            (display && !Shown(*display))) {
+            continue;
+        }
+        // A zone at 0 or less that is not yet open still takes one step.
+        places.push_back(
+            MakePlace(Task::pay, object, std::max(zone->price, 1), 0, zone->_isInside, false));
+    }
+    for (const Ref<UpgradeCar>& station : stations_) {
+        if (!station || !station->isActiveAndEnabled() || StationFinished(*station) ||
+            avoided(station->gameObject())) {
+            continue;
+        }
+        places.push_back(MakePlace(Task::upgrade, station->gameObject(),
+                                   std::max(station->upgradePrice, 1), 0, station->_isInside,
+                                   true));
+    }
+    for (const Ref<UpgradeStation>& station : upgradeStations_) {
+        if (!station || !station->isActiveAndEnabled() || avoided(station->gameObject())) {
+            continue;
+        }
+        if (const std::optional<int> price = CheapestStep(*station)) {
+            places.push_back(MakePlace(Task::panel, station->gameObject(), std::max(*price, 0), 0,
+                                       PanelOpen(*station), false));
+        }
+    }
+    for (const Ref<UnlockMachineWithRV>& pad : machinePads_) {
+        if (pad && pad->isActiveAndEnabled() && !pad->_unlocked && Shown(pad->unlockUI) &&
+            !avoided(pad->gameObject())) {
+            places.push_back(
+                MakePlace(Task::pad, pad->gameObject(), 0, 0, pad->playerInside, true));
+        }
+    }
+    for (const Ref<UnlockPortWithRV>& pad : portPads_) {
+        if (!pad) {
+            continue;
+        }
+        const Collider* trigger = pad->boxCollider.get();
+        if (pad->isActiveAndEnabled() && (!trigger || trigger->enabled) && Shown(pad->unlockUI) &&
+            !avoided(pad->gameObject())) {
+            places.push_back(
+                MakePlace(Task::pad, pad->gameObject(), 0, 0, pad->playerInside, true));
+        }
+    }
+    // The level ends only when everything else of it is bought.
+    const bool allBought = std::none_of(places.begin(), places.end(), Spends);
+    for (const Ref<UnlockNextLevel>& zone : nextLevelZones_) {
+        if (allBought && zone && zone->isActiveAndEnabled() && !zone->_unlocked &&
+            !avoided(zone->gameObject())) {
+            places.push_back(MakePlace(Task::pay, zone->gameObject(), std::max(zone->price, 1), 0,
+                                       zone->_isInside, false));
+        }
+    }
+    AddBoostPlaces(places, avoided);
+    return places;
+}
+
+// The hover board's area as a pad; the open gift room, and its bonus packages while the bonus
+// runs, as the richest tables. The room's own video pad is left to players in a hurry.
+void AutopilotSurvey::AddBoostPlaces(std::vector<AutopilotPlace>& places,
+                                     const Avoided& avoided) const {
+    const auto add = [&](Task task, GameObject& object, int value, bool inside, bool wantsEntry) {
+        if (!avoided(object)) {
+            places.push_back(MakePlace(task, object, 0, value, inside, wantsEntry));
+        }
+    };
+    const PlayerController& courier = *courier_.get();
+    if (HoverBoardAreaManager* area = hoverBoardArea_.get()) {
+        const Collider* trigger = area->boxCollider.get();
+        if (area->isActiveAndEnabled() && trigger && trigger->enabled && !courier.onHoverBoard) {
+            add(Task::pad, area->gameObject(), 0, area->inside, true);
+        }
+    }
+    BonusManager* room = bonusRoom_.get();
+    if (!room || !room->isActiveAndEnabled()) {
+        return;
+    }
+    if (room->doorIsOpen && !room->bonusStarted) {
+        add(Task::pickUp, room->gameObject(), kGiftRoomValue, room->isInsideBonusRoom, false);
+    }
+    if (!room->bonusStarted) {
+        return;
+    }
+    for (const auto& object : scene_->objects()) {
+        if (object->activeInHierarchy() && object->CompareTag(kBonusPackageKind.newTag)) {
+            add(Task::pickUp, *object, kGiftRoomValue, false, false);
+        }
+    }
+}
+
+}  // namespace depot
