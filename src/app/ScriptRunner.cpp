@@ -1,7 +1,6 @@
 // ScriptRunner: reading a script and playing it, line by line, before the frames.
 #include "app/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <span>
@@ -13,6 +12,7 @@
 #include "app/HeadlessRunner.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
+#include "platform/Decimal.h"
 #include "platform/Log.h"
 #include "platform/loader/StateDump.h"
 #include "platform/scene/GameObject.h"
@@ -72,14 +72,7 @@ std::optional<double> ParseNumber(const Token& token) {
     if (token.quoted) {
         return std::nullopt;
     }
-    double value = 0;
-    const char* first = token.text.data();
-    const char* last = first + token.text.size();
-    const auto [end, errc] = std::from_chars(first, last, value);
-    if (errc != std::errc{} || end != last || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseDecimal(token.text);
 }
 
 bool IsFullScreen(std::string_view service) {
