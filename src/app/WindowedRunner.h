@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/scene/Engine.h"
@@ -18,7 +19,9 @@ struct WindowOptions {
     int height = 0;
 };
 
-// Plays the engine's open scene in a window; returns the program's exit status.
-int RunWindowed(Engine& engine, const WindowOptions& options);
+// Plays the engine's open scene in a window and ends with Engine::Quit; returns the program's
+// exit status. In a browser the page's animation loop plays on after this has returned (0),
+// which is why the play owns the engine.
+int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options);
 
 }  // namespace depot
