@@ -26,6 +26,11 @@ target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_COMPILED_LIB SPDLOG_F
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 depot_web_library(CLI11::CLI11 "" "${web_include}")
 depot_web_library(SDL2::SDL2 libSDL2.a "${web_include}/SDL2")
+# SDL's sound calls two helpers of emscripten's own JavaScript (dynCall, and
+# autoResumeAudioContext, which starts the browser's audio once the player first touches the
+# page); their names begin with a dollar sign, so they come from a file, untouched by the shell.
+target_link_options(SDL2::SDL2 INTERFACE
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebSdlFunctions.json")
 depot_web_library(SQLite::SQLite3 libsqlite3.a "${web_include}")
 depot_web_library(LinearMath libLinearMath.a "${web_include}/bullet")
 depot_web_library(BulletCollision libBulletCollision.a "${web_include}/bullet")

@@ -44,7 +44,11 @@ async function waitFrames(page, count) {
 
 async function openGame(page, url) {
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && Module.frames > 0, { timeout: frameWait });
+  await page.waitForFunction(() => window.Module && (Module.frames > 0 || Module.stopped),
+    { timeout: frameWait });
+  if (await page.evaluate(() => Module.stopped)) {
+    throw new Error('The game stopped before its first frame (see the page\'s log above)');
+  }
 }
 
 async function downloadBytes() {
@@ -98,11 +102,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    page.on('console', (message) => {
-      if (message.type() === 'error') {
-        console.log(`page: ${message.text()}`);
-      }
-    });
+    page.on('console', (message) => console.log(`page: ${message.text()}`));
     page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
 
     const save = optionValue('--save');
