@@ -32,9 +32,10 @@ mergeInto(LibraryManager.library, {
         FS.syncfs(false, function(error) {
             depotSave.inFlight = false;
             if (error) {
+                if (!depotSave.failed) {
+                    console.error('The browser does not keep the saved game:', error);
+                }
                 depotSave.failed = true;
-                Module['saveKept'] = -1;
-                console.error('The browser does not keep the saved game:', error);
             } else {
                 Module['saveKept'] = ++depotSave.kept;
             }
