@@ -65,7 +65,7 @@ async function downloadBytes() {
 async function dragJoystick(page) {
   const box = await (await page.$('#canvas')).boundingBox();
   const x = box.x + box.width / 2;
-  const y = box.y + box.height * 0.7;
+  const y = box.y + box.height * 0.6;  // on the floor, above the HUD buttons
   const client = await page.createCDPSession();
   const touch = (type, points) => client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await touch('touchStart', [{ x, y, id: 1 }]);
