@@ -61,7 +61,7 @@ async function downloadBytes() {
   return total;
 }
 
-// Drags from the middle of the canvas upwards with one finger, held for some frames.
+// Drags upwards with one finger from a point of the floor, held for some frames.
 async function dragJoystick(page) {
   const box = await (await page.$('#canvas')).boundingBox();
   const x = box.x + box.width / 2;
