@@ -14,6 +14,7 @@
 #include "app/SoundChoice.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
+#include "platform/Decimal.h"
 #include "platform/Log.h"
 #include "platform/loader/StateDump.h"
 #include "platform/scene/GameObject.h"
@@ -71,14 +72,7 @@ std::optional<double> ParseNumber(const Token& token) {
     if (token.quoted) {
         return std::nullopt;
     }
-    double value = 0;
-    const char* first = token.text.data();
-    const char* last = first + token.text.size();
-    const auto [end, errc] = std::from_chars(first, last, value);
-    if (errc != std::errc{} || end != last || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseDecimal(token.text);
 }
 
 GameObject* FindCourier(const Scene& scene) {

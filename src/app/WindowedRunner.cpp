@@ -10,6 +10,7 @@
 #include "app/WindowedRunner.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <SDL.h>
 
 #include "app/SoundChoice.h"
+#include "app/WindowHost.h"
 #include "app/WindowInput.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
@@ -52,6 +54,7 @@ class WindowedLoop {
                  SceneRenderer& renderer, HudRenderer& hud, AudioOutput* audio,
                  PlayRecorder* recorder)
         : engine_(engine),
+          host_(engine),
           options_(options),
           recorder_(recorder),
           window_(window),
@@ -70,10 +73,14 @@ class WindowedLoop {
         }
     }
 
-    int Run();
+    // One pass of the loop; the program's exit status once the play is over.
+    std::optional<int> Frame();
 
   private:
+    using Clock = std::chrono::steady_clock;
+
     void HandleEvent(const SDL_Event& event);
+    void ShowNotice(std::string notice);
     void ToggleMute();
     void PlaySounds();
     int Draw();
@@ -81,6 +88,7 @@ class WindowedLoop {
     HudLayout layout() const { return HudLayout(window_.size()); }
 
     Engine& engine_;
+    WindowHost host_;
     const WindowOptions& options_;
     PlayRecorder* recorder_;  // null when not recording
     Window& window_;
@@ -99,68 +107,84 @@ class WindowedLoop {
     bool muted_;
     std::optional<std::string> notice_;
     double noticeSeconds_ = kNoticeSeconds;
+    Clock::time_point last_ = Clock::now();
+    int frame_ = 0;
 };
 
-int WindowedLoop::Run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const int screenshotFrame = std::max(options_.frames, 1);
-    for (int frame = 1; running_; ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            HandleEvent(event);
-            if (recorder_) {
-                recorder_->AfterInput(engine_);
-            }
-        }
-        if (!running_) {
-            break;
-        }
-        input_.FeedAxes();
+// Everything one windowed play owns, kept together so that a browser's animation loop, which
+// runs the frames after RunWindowed has returned, finds it alive.
+struct WindowedPlay {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PlayRecorder> recorder;  // null when not recording
+    WindowOptions options;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<HudRenderer> hud;
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<WindowedLoop> loop;
+    int status = 0;
+};
+
+std::optional<int> WindowedLoop::Frame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event);
         if (recorder_) {
             recorder_->AfterInput(engine_);
         }
-        const auto now = Clock::now();
-        const double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
-        const double step = options_.screenshot ? kScreenshotFrameSeconds
-                            : recorder_         ? PlayRecorder::kFrameSeconds
-                                                : std::min(elapsed, kMaxFrameSeconds);
-        if (!engine_.RunFrame(step)) {
-            Log::Error("The next scene could not be opened; the program ends");
-            engine_.Quit();
-            return 2;
-        }
-        if (recorder_) {
-            recorder_->AfterFrame(engine_);
-        }
-        if (auto notice = engine_.store().TakeNotice()) {  // at start, or a write that failed
-            notice_ = std::move(notice);
-            noticeSeconds_ = kNoticeSeconds;
-        }
-        if (muted_ && !engine_.store().HasKey(kMutedKey)) {
-            engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
-        }
-        PlaySounds();
-        noticeSeconds_ -= elapsed;
-        const int drawCalls = Draw();
-        if (options_.stats) {
-            if (auto line = stats_.Add(elapsed, drawCalls)) {
-                Log::Info("{}", *line);
-            }
-        }
-        if (options_.screenshot && frame == screenshotFrame) {
-            const bool saved = Screenshot::Save(*options_.screenshot, window_.drawableSize());
-            engine_.Quit();
-            return saved ? 0 : 1;
-        }
-        window_.Swap();
-        if (!options_.screenshot && options_.frames > 0 && frame >= options_.frames) {
-            break;
+    }
+    if (!running_) {
+        return 0;
+    }
+    ++frame_;
+    input_.FeedAxes();
+    if (recorder_) {
+        recorder_->AfterInput(engine_);
+    }
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    const double step = options_.screenshot ? kScreenshotFrameSeconds
+                        : recorder_         ? PlayRecorder::kFrameSeconds
+                                            : std::min(elapsed, kMaxFrameSeconds);
+    if (!engine_.RunFrame(step)) {
+        Log::Error("The next scene could not be opened; the program ends");
+        return 2;
+    }
+    if (recorder_) {
+        recorder_->AfterFrame(engine_);
+    }
+    host_.AfterFrame();
+    if (auto notice = engine_.store().TakeNotice()) {  // at start, or a write that failed
+        ShowNotice(std::move(*notice));
+    }
+    if (auto notice = host_.TakeNotice()) {
+        ShowNotice(std::move(*notice));
+    }
+    if (muted_ && !engine_.store().HasKey(kMutedKey)) {
+        engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
+    }
+    PlaySounds();
+    noticeSeconds_ -= elapsed;
+    const int drawCalls = Draw();
+    if (options_.stats) {
+        if (auto line = stats_.Add(elapsed, drawCalls)) {
+            Log::Info("{}", *line);
         }
     }
-    engine_.Quit();
-    return 0;
+    if (options_.screenshot && frame_ == std::max(options_.frames, 1)) {
+        return Screenshot::Save(*options_.screenshot, window_.drawableSize()) ? 0 : 1;
+    }
+    window_.Swap();
+    if (!options_.screenshot && options_.frames > 0 && frame_ >= options_.frames) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void WindowedLoop::ShowNotice(std::string notice) {
+    notice_ = std::move(notice);
+    noticeSeconds_ = kNoticeSeconds;
 }
 
 void WindowedLoop::HandleEvent(const SDL_Event& event) {
@@ -227,20 +251,36 @@ int WindowedLoop::Draw() {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const WindowOptions& options, PlayRecorder* recorder) {
+int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options,
+                std::unique_ptr<PlayRecorder> recorder) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    std::unique_ptr<Window> window = Window::Open("Parcel Depot", options.width, options.height);
-    if (!window) {
+    auto play = std::make_shared<WindowedPlay>();
+    play->engine = std::move(engine);
+    play->recorder = std::move(recorder);
+    play->options = options;
+    play->window =
+        Window::Open("Parcel Depot", options.width, options.height, WindowHost::DesktopGlAllowed());
+    if (!play->window) {
         return 1;
     }
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(window->desktopGl());
-    std::unique_ptr<HudRenderer> hud = renderer ? HudRenderer::Create(*window) : nullptr;
-    if (!renderer || !hud) {
+    play->renderer = SceneRenderer::Create(play->window->shaderHeader());
+    play->hud = play->renderer ? HudRenderer::Create(*play->window) : nullptr;
+    if (!play->renderer || !play->hud) {
         return 1;
     }
-    std::unique_ptr<AudioOutput> audio = AudioOutput::Open();
-    WindowedLoop loop(engine, options, *window, *renderer, *hud, audio.get(), recorder);
-    return loop.Run();
+    play->audio = AudioOutput::Open();
+    play->loop =
+        std::make_unique<WindowedLoop>(*play->engine, play->options, *play->window, *play->renderer,
+                                       *play->hud, play->audio.get(), play->recorder.get());
+    WindowHost::RunFrames([play] {
+        const std::optional<int> status = play->loop->Frame();
+        if (status) {
+            play->status = *status;
+            play->engine->Quit();
+        }
+        return !status;
+    });
+    return play->status;
 }
 
 }  // namespace depot

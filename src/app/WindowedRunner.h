@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/PlayRecorder.h"
@@ -19,8 +20,11 @@ struct WindowOptions {
     int height = 0;
 };
 
-// Plays the engine's open scene in a window; returns the program's exit status. With a
-// `recorder` the frames are of PlayRecorder::kFrameSeconds each and the play is written to it.
-int RunWindowed(Engine& engine, const WindowOptions& options, PlayRecorder* recorder = nullptr);
+// Plays the engine's open scene in a window and ends with Engine::Quit; returns the program's
+// exit status. In a browser the page's animation loop plays on after this has returned (0),
+// which is why the play owns the engine. With a `recorder` the frames are of
+// PlayRecorder::kFrameSeconds each and the play is written to it.
+int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options,
+                std::unique_ptr<PlayRecorder> recorder = nullptr);
 
 }  // namespace depot

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include <SDL.h>
 
@@ -52,19 +53,18 @@ int RunWindowedProgram([[maybe_unused]] depot::Options& options) {
         }
         recorder = std::move(opened.recorder);
     }
-    depot::ComponentTypes types;
+    // The scene types outlive main() in a browser, where the page plays on after it returns.
+    static depot::ComponentTypes types;
     depot::RegisterProgramTypes(types);
     std::unique_ptr<depot::Engine> engine = depot::StartEngine(options, types, std::cerr);
     if (!engine) {
         return depot::kExitFailure;
     }
-    const int status =
-        depot::RunWindowed(*engine,
-                           depot::WindowOptions{options.screenshot, options.frames, options.stats,
-                                                options.windowWidth, options.windowHeight},
-                           recorder.get());
-    engine->Quit();
-    return status;
+    return depot::RunWindowed(
+        std::move(engine),
+        depot::WindowOptions{options.screenshot, options.frames, options.stats, options.windowWidth,
+                             options.windowHeight},
+        std::move(recorder));
 #else
     std::cerr << "This build has no window; use --headless\n";
     return depot::kExitFailure;

@@ -219,7 +219,7 @@ std::unique_ptr<HudRenderer> HudRenderer::Create(const Window& window) {
         hud->font_ = io.Fonts->AddFontDefault();
     }
     if (!ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext()) ||
-        !ImGui_ImplOpenGL3_Init(window.desktopGl() ? "#version 330 core" : "#version 300 es")) {
+        !ImGui_ImplOpenGL3_Init(window.shaderHeader())) {
         Log::Error("Cannot start the HUD's ImGui back ends");
         ImGui::DestroyContext();
         return nullptr;

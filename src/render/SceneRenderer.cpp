@@ -144,16 +144,15 @@ void CheckErrors([[maybe_unused]] const char* where) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(bool desktopGl) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(const char* shaderHeader) {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-    if (!renderer->Build(desktopGl)) {
+    if (!renderer->Build(shaderHeader)) {
         return nullptr;
     }
     return renderer;
 }
 
-bool SceneRenderer::Build(bool desktopGl) {
-    const std::string header = desktopGl ? "#version 330 core\n" : "#version 300 es\n";
+bool SceneRenderer::Build(const std::string& header) {
     meshProgram_ = LinkProgram(header, kMeshVertexShader, kMeshFragmentShader);
     shadowProgram_ = LinkProgram(header, kShadowVertexShader, kShadowFragmentShader);
     if (!meshProgram_ || !shadowProgram_) {

@@ -1,24 +1,25 @@
 // SceneRenderer: draws the Batcher's instance lists with OpenGL: one instanced draw call per
 // non-empty list, lit by one directional light over a sky-and-ground ambient, plus the blob
 // shadows. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
-// Depends on: libepoxy, render/Batcher, render/PrimitiveMesh.
+// Depends on: render/Gl, render/Batcher, render/PrimitiveMesh.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <string>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "render/Batcher.h"
+#include "render/Gl.h"
 
 namespace depot {
 
 class SceneRenderer {
   public:
     // Null when the shaders do not build; the reason is logged.
-    static std::unique_ptr<SceneRenderer> Create(bool desktopGl);
+    static std::unique_ptr<SceneRenderer> Create(const char* shaderHeader);
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
@@ -38,7 +39,7 @@ class SceneRenderer {
         GLsizei indexCount = 0;
     };
     SceneRenderer() = default;
-    bool Build(bool desktopGl);
+    bool Build(const std::string& shaderHeader);
     int DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
 
     GLuint meshProgram_ = 0;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "platform/Log.h"
+#include "render/Gl.h"
 
 namespace depot {
 

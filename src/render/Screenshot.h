@@ -1,5 +1,5 @@
 // Screenshot: saves what the window's back buffer holds as a PNG.
-// Depends on: libepoxy (glReadPixels), stb_image_write.
+// Depends on: render/Gl (glReadPixels), stb_image_write.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,7 @@
 #include "render/Window.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/Log.h"
+#include "render/Gl.h"
 
 namespace depot {
 
@@ -19,13 +18,17 @@ void RequestContext(bool desktop) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+                                     bool desktopGl) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Cannot start SDL video: {}", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
     for (const bool desktop : {true, false}) {
+        if (desktop && !desktopGl) {
+            continue;
+        }
         RequestContext(desktop);
         window->window_.reset(SDL_CreateWindow(
             title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

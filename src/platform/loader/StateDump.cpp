@@ -1,11 +1,10 @@
 #include "platform/loader/StateDump.h"
 
 #include <fstream>
-
-#include <charconv>
 #include <string>
 #include <variant>
 
+#include "platform/Decimal.h"
 #include "platform/loader/FieldList.h"
 
 namespace depot {
@@ -15,11 +14,7 @@ namespace {
 // A float as the shortest decimal that reads back as the same float (0.06, not
 // 0.059999998658895493), so dumps read as the scene files were written.
 double Readable(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof(text), value);
-    double readable = value;
-    std::from_chars(text, written.ptr, readable);
-    return readable;
+    return ParseDecimal(ShortestDecimal(value)).value_or(value);
 }
 
 nlohmann::ordered_json Path(const GameObject* object) {

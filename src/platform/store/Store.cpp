@@ -46,8 +46,6 @@ constexpr std::string_view kBrokenKeptNotice =
 constexpr std::string_view kReadOnlyNotice =
     "Your saved game cannot be written on this device. You can play on from it, but progress "
     "will not be kept.";
-constexpr std::string_view kWriteFailedNotice =
-    "Your game cannot be saved right now. You can play, but progress may not be kept.";
 constexpr std::string_view kBusyNotice =
     "Another copy of the game is using your saved game. You can play, but progress will not be "
     "kept.";

@@ -40,6 +40,9 @@ class Store {
 
     // The name of the save file inside the save folder.
     static constexpr std::string_view kFileName = "save.db";
+    // The notice once the save can no longer be written (also when a browser does not keep it).
+    static constexpr std::string_view kWriteFailedNotice =
+        "Your game cannot be saved right now. You can play, but progress may not be kept.";
 
     // Opens or creates <folder>/save.db; never fails (see the class comment). The system says
     // whether the folder and file may be written.
