@@ -16,7 +16,8 @@ Pose WorldPose(const Transform& transform) {
 
 }  // namespace
 
-// Hands the physics world the colliders' current poses and whether each takes part.
+// Hands the physics world whether each collider takes part, and the poses of those that take
+// part and moved since their pose was last sent.
 void Scene::SyncPhysics() {
     for (Collider* collider : colliders_) {
         GameObject& object = collider->gameObject();
@@ -28,6 +29,7 @@ void Scene::SyncPhysics() {
             collider->key_ = nextColliderKey_++;
             collider->enabledInWorld_ = true;
             colliderByKey_[collider->key_] = collider;
+            collider->sentWorldStamp_ = object.transform.worldStamp();
             physics_->AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
             continue;
         }
@@ -35,7 +37,8 @@ void Scene::SyncPhysics() {
             collider->enabledInWorld_ = takesPart;
             physics_->SetEnabled(collider->key_, takesPart);
         }
-        if (takesPart) {
+        if (takesPart && object.transform.worldStamp() != collider->sentWorldStamp_) {
+            collider->sentWorldStamp_ = object.transform.worldStamp();
             physics_->SetPose(collider->key_, WorldPose(object.transform));
         }
     }
@@ -59,7 +62,9 @@ void Scene::SyncPhysics() {
 void Scene::ReadBackBodies() {
     for (RigidBody* body : rigidBodies_) {
         if (body->dynamicInWorld_) {
-            const Collider* collider = body->gameObject().GetComponent<Collider>();
+            Collider* collider = body->gameObject().GetComponent<Collider>();
+            // The body moved on its own: whatever the game then sets is sent as it is.
+            collider->sentWorldStamp_ = 0;
             const Pose pose = physics_->GetPose(collider->key_);
             body->transform().SetPosition(pose.position);
             body->transform().SetRotation(pose.rotation);
