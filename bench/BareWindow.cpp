@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
     if (!window) {
         return 1;
     }
-    for (int frame = 0; frame < frames; ++frame) {
+    bool quit = false;
+    for (int frame = 0; frame < frames && !quit; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            quit = quit || event.type == SDL_QUIT;
         }
         const glm::ivec2 size = window->drawableSize();
         glViewport(0, 0, size.x, size.y);

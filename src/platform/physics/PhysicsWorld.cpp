@@ -37,6 +37,18 @@ constexpr float kBoxMargin = 0.001f;
 // Closest-point distance (metres) up to which two shapes count as touching, for float rounding.
 constexpr float kTouchTolerance = 1e-4f;
 
+// Bullet keeps pools of contact manifolds and collision algorithms (4096 each by default, 3.6 MB
+// written at start) and allocates past them when they run out. Only solid pairs with a flying
+// bill use them here.
+constexpr int kSolidPairPoolSize = 128;
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kSolidPairPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kSolidPairPoolSize;
+    return info;
+}
+
 constexpr int kStaticGroup = 1 << 0;
 constexpr int kDynamicGroup = 1 << 1;
 constexpr int kTriggerGroup = 1 << 2;
@@ -134,7 +146,7 @@ Body& BodyOf(const btBroadphaseProxy* proxy) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
