@@ -480,9 +480,14 @@ void PhysicsWorld::Step(float dt) {
         dt = 0.0f;
     }
     ++impl_->stepCount;
-    const bool simulated = impl_->world.stepSimulation(dt, 0) > 0;
-    if (simulated) {
-        impl_->FollowDynamicBodies();
+    // Bullet's dynamics step sorts every collider into islands, the static ones too; without a
+    // dynamic body only the collision detection is wanted.
+    if (impl_->world.getNonStaticRigidBodies().size() > 0) {
+        if (impl_->world.stepSimulation(dt, 0) > 0) {
+            impl_->FollowDynamicBodies();
+        }
+    } else if (dt >= SIMD_EPSILON) {
+        impl_->world.performDiscreteCollisionDetection();
     }
     impl_->TestTriggerPairs();
     impl_->ReportContacts();
