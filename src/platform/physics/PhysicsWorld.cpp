@@ -49,6 +49,10 @@ btDefaultCollisionConstructionInfo SmallPools() {
     return info;
 }
 
+// The broadphase keeps each moving collider's bounds this many half sizes ahead along its motion,
+// so that a package sliding on a belt is re-sorted in its tree every few steps, not every step.
+constexpr float kBoundsLead = 1.0f;
+
 constexpr int kStaticGroup = 1 << 0;
 constexpr int kDynamicGroup = 1 << 1;
 constexpr int kTriggerGroup = 1 << 2;
@@ -166,6 +170,7 @@ struct PhysicsWorld::Impl {
         dispatcher.setNearCallback(SolidPairsOnly);
         world.setGravity(btVector3(0, kGravity, 0));
         world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(kBoundsLead);
     }
 
     ~Impl() {
