@@ -123,10 +123,11 @@ class BusiestDepot {
     int packageCount() const { return static_cast<int>(FindAll<PackageController>().size()); }
     int agentCount() const { return static_cast<int>(ActiveAgents().size()); }
 
+    // The agents in the crowd, the courier (steered by the game) among them.
     std::vector<NavAgent*> ActiveAgents() const {
         std::vector<NavAgent*> active;
         for (NavAgent* agent : FindAll<NavAgent>()) {
-            if (agent->isActiveAndEnabled() && !agent->steeredByGame) {
+            if (agent->isActiveAndEnabled()) {
                 active.push_back(agent);
             }
         }
@@ -244,9 +245,16 @@ void BM_BusiestDepotFloor(benchmark::State& state) {
         int heading = 1;
     };
     std::vector<Walker> walkers;
+    int standing = 0;
     for (NavAgent* agent : depot.ActiveAgents()) {
         const glm::vec3 at = agent->transform().position();
-        Walker walker{crowd.AddAgent(at, agent->radius, agent->speed), {at, agent->destination()}};
+        const int id = crowd.AddAgent(at, agent->radius, agent->speed);
+        if (agent->steeredByGame) {
+            crowd.SetStopped(id, true);  // the courier stands in the crowd for the others to avoid
+            ++standing;
+            continue;
+        }
+        Walker walker{id, {at, agent->destination()}};
         crowd.SetDestination(walker.id, walker.ends[1]);
         walkers.push_back(walker);
     }
@@ -268,7 +276,7 @@ void BM_BusiestDepotFloor(benchmark::State& state) {
         }
     }
     state.counters["colliders"] = static_cast<double>(recorded.shapes.size());
-    state.counters["agents"] = static_cast<double>(walkers.size());
+    state.counters["agents"] = static_cast<double>(walkers.size() + standing);
 }
 BENCHMARK(BM_BusiestDepotFloor)->Unit(benchmark::kMicrosecond);
 

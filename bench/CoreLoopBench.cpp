@@ -118,6 +118,9 @@ class BusyDepot {
         }
     }
     std::size_t objectCount() const { return scene_->objects().size(); }
+    std::size_t packageCount() const {
+        return scene_->FindObjectsOfType<PackageController>().size();
+    }
 
   private:
     PackageController& AddPackageParts(GameObject& package) {
@@ -227,6 +230,10 @@ void RunBusyDepot(benchmark::State& state, Packages packages) {
         }
     }
     state.counters["objects"] = static_cast<double>(depot.objectCount());
+    // The time of a step per package in play, which should not grow with their number.
+    state.counters["per package"] = benchmark::Counter(
+        static_cast<double>(depot.packageCount()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_CoreLoopBusyDepotStep(benchmark::State& state) {
@@ -238,7 +245,13 @@ void BM_CoreLoopBusyDepotStepPackagesWithoutColliders(benchmark::State& state) {
 void BM_CoreLoopBusyDepotStepWithoutPackages(benchmark::State& state) {
     RunBusyDepot(state, Packages::None);
 }
-BENCHMARK(BM_CoreLoopBusyDepotStep)->Arg(0)->Arg(12)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreLoopBusyDepotStep)
+    ->Arg(0)
+    ->Arg(12)
+    ->Arg(150)
+    ->Arg(600)
+    ->Arg(4800)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoreLoopBusyDepotStepPackagesWithoutColliders)
     ->Arg(600)
     ->Unit(benchmark::kMicrosecond);

@@ -205,7 +205,8 @@ std::unique_ptr<HudRenderer> HudRenderer::Create(const Window& window) {
     const float pixelsPerPoint =
         std::max(1.0f, static_cast<float>(window.drawableSize().x) / window.size().x);
     ImFontConfig config;
-    config.OversampleH = 2;
+    // Rasterized large and drawn smaller, the glyphs need no oversampling: a third of the atlas.
+    config.OversampleH = 1;
     config.OversampleV = 1;
     for (const std::string_view file : kFontFiles) {
         if (std::filesystem::exists(file)) {
@@ -224,6 +225,9 @@ std::unique_ptr<HudRenderer> HudRenderer::Create(const Window& window) {
         ImGui::DestroyContext();
         return nullptr;
     }
+    // Once the atlas is in its texture, ImGui's own copies of its pixels are of no further use.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts->ClearTexData();
     hud->started_ = true;
     return hud;
 }

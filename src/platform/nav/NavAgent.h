@@ -55,6 +55,9 @@ class NavAgent : public ComponentOf<NavAgent> {
     bool destinationSent_ = false;
     bool stoppedSent_ = false;
     float speedSent_ = -1.0f;
+    // Where the object stood when it and the crowd last agreed: the crowd moved it there, or (for
+    // an agent steered by the game, whom the crowd may hold at the nearest point of the floor) the
+    // crowd was told of it there. An object found elsewhere was moved by hand.
     glm::vec3 positionWritten_{0.0f};
 };
 

@@ -32,6 +32,12 @@ constexpr float kSpeedTolerance = 1e-5f;  // metres of rounding allowed past the
 // No separation steering: it keeps agents from settling on destinations near each other.
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+// A stopped agent goes nowhere, so it neither plans nor avoids; the others still avoid it.
+constexpr unsigned char kStoppedUpdateFlags = 0;
+// A teleport this short (metres) slides the agent along the floor, keeping its path; a longer one,
+// or one the floor does not lead to, places it anew.
+constexpr float kSlideDistance = 1.0f;
+constexpr float kSlideTolerance = 1e-3f;  // metres a slide may end short of its target
 
 using Float3 = std::array<float, 3>;  // Detour takes points as float[3]
 
@@ -131,7 +137,7 @@ bool NavCrowd::Place(Agent& agent, glm::vec3 position) {
     params.maxSpeed = agent.maxSpeed;
     params.collisionQueryRange = agent.radius * kCollisionRangeRadii;
     params.pathOptimizationRange = agent.radius * kPathOptimizationRangeRadii;
-    params.updateFlags = kUpdateFlags;
+    params.updateFlags = agent.stopped ? kStoppedUpdateFlags : kUpdateFlags;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     agent.crowdIndex = crowd_->addAgent(start.data(), &params);
@@ -219,6 +225,9 @@ void NavCrowd::SetStopped(int id, bool stopped) {
         return;
     }
     agent->stopped = stopped;
+    dtCrowdAgentParams params = crowd_->getAgent(agent->crowdIndex)->params;
+    params.updateFlags = stopped ? kStoppedUpdateFlags : kUpdateFlags;
+    crowd_->updateAgentParameters(agent->crowdIndex, &params);
     if (stopped) {
         HoldStill(*agent);
     } else {
@@ -241,6 +250,16 @@ void NavCrowd::Teleport(int id, glm::vec3 position) {
     Agent* agent = Find(id);
     if (agent == nullptr) {
         return;
+    }
+    // The courier is teleported every step he walks: a short slide costs far less than placing.
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent->crowdIndex);
+    if (HorizontalDistance(ToVec3(crowdAgent.npos), position) <= kSlideDistance) {
+        crowdAgent.corridor.movePosition(ToFloat3(position).data(), query_.get(),
+                                         crowd_->getFilter(0));
+        if (HorizontalDistance(ToVec3(crowdAgent.corridor.getPos()), position) <= kSlideTolerance) {
+            dtVcopy(crowdAgent.npos, crowdAgent.corridor.getPos());
+            return;
+        }
     }
     crowd_->removeAgent(agent->crowdIndex);
     Place(*agent, position);  // cannot fail: the slot it left is free

@@ -139,10 +139,12 @@ void NavigationSystem::AddToCrowd(NavAgent& agent) {
     agent.speedSent_ = agent.speed;
     agent.stoppedSent_ = false;
     agent.destinationSent_ = false;
-    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
-    if (!agent.steeredByGame) {
-        agent.transform().SetPosition(agent.positionWritten_);
+    if (agent.steeredByGame) {
+        agent.positionWritten_ = agent.transform().position();
+        return;
     }
+    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
+    agent.transform().SetPosition(agent.positionWritten_);
 }
 
 // Passes on what the game changed since the last step: speed, stop switch, destination, and a
@@ -155,6 +157,7 @@ void NavigationSystem::SendChanges(NavAgent& agent) {
     if (std::hypot(position.x - agent.positionWritten_.x, position.z - agent.positionWritten_.z) >
         kMovedByHand) {
         crowd_->Teleport(agent.crowdId_, position);
+        agent.positionWritten_ = position;
     }
     if (agent.speed != agent.speedSent_) {
         crowd_->SetMaxSpeed(agent.crowdId_, agent.speed);
@@ -173,13 +176,10 @@ void NavigationSystem::SendChanges(NavAgent& agent) {
 }
 
 void NavigationSystem::ReadBack(NavAgent& agent) {
-    if (agent.crowdId_ < 0) {
+    if (agent.crowdId_ < 0 || agent.steeredByGame) {
         return;
     }
     agent.positionWritten_ = crowd_->Position(agent.crowdId_);
-    if (agent.steeredByGame) {
-        return;
-    }
     agent.transform().SetPosition(agent.positionWritten_);
     const glm::vec3 velocity = crowd_->Velocity(agent.crowdId_);
     if (std::hypot(velocity.x, velocity.z) > kTurnSpeed) {

@@ -35,6 +35,7 @@ class Collider : public ComponentOf<Collider, Component> {
     friend class Scene;
     std::uint32_t key_ = 0;  // 0: not in the physics world
     bool enabledInWorld_ = false;
+    std::uint64_t sentWorldStamp_ = 0;  // the object's world stamp when its pose was last sent
 };
 
 }  // namespace depot

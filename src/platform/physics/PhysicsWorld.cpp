@@ -37,6 +37,22 @@ constexpr float kBoxMargin = 0.001f;
 // Closest-point distance (metres) up to which two shapes count as touching, for float rounding.
 constexpr float kTouchTolerance = 1e-4f;
 
+// Bullet keeps pools of contact manifolds and collision algorithms (4096 each by default, 3.6 MB
+// written at start) and allocates past them when they run out. Only solid pairs with a flying
+// bill use them here.
+constexpr int kSolidPairPoolSize = 128;
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kSolidPairPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kSolidPairPoolSize;
+    return info;
+}
+
+// The broadphase keeps each moving collider's bounds this many half sizes ahead along its motion,
+// so that a package sliding on a belt is re-sorted in its tree every few steps, not every step.
+constexpr float kBoundsLead = 1.0f;
+
 constexpr int kStaticGroup = 1 << 0;
 constexpr int kDynamicGroup = 1 << 1;
 constexpr int kTriggerGroup = 1 << 2;
@@ -134,7 +150,7 @@ Body& BodyOf(const btBroadphaseProxy* proxy) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -154,6 +170,7 @@ struct PhysicsWorld::Impl {
         dispatcher.setNearCallback(SolidPairsOnly);
         world.setGravity(btVector3(0, kGravity, 0));
         world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(kBoundsLead);
     }
 
     ~Impl() {
@@ -468,9 +485,14 @@ void PhysicsWorld::Step(float dt) {
         dt = 0.0f;
     }
     ++impl_->stepCount;
-    const bool simulated = impl_->world.stepSimulation(dt, 0) > 0;
-    if (simulated) {
-        impl_->FollowDynamicBodies();
+    // Bullet's dynamics step sorts every collider into islands, the static ones too; without a
+    // dynamic body only the collision detection is wanted.
+    if (impl_->world.getNonStaticRigidBodies().size() > 0) {
+        if (impl_->world.stepSimulation(dt, 0) > 0) {
+            impl_->FollowDynamicBodies();
+        }
+    } else if (dt >= SIMD_EPSILON) {
+        impl_->world.performDiscreteCollisionDetection();
     }
     impl_->TestTriggerPairs();
     impl_->ReportContacts();

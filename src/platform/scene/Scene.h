@@ -1,5 +1,7 @@
 // Scene: the live objects of one opened scene, their lifecycle, the frame loop, timed
-// sequences, physics triggers and delayed removal.
+// sequences, physics triggers and delayed removal. Its code is split by role: Scene.cpp (the
+// object registry), SceneLifecycle.cpp, SceneRoutines.cpp (timed sequences),
+// ScenePhysicsSync.cpp and SceneTriggers.cpp (trigger delivery).
 //
 // A frame: Start of newly live behaviours -> zero or more fixed steps (each: every FixedUpdate,
 // then the physics step, then trigger reactions) -> every Update -> timed sequences whose wait is
@@ -80,6 +82,10 @@ class Scene {
     void OnComponentAttached(GameObject& object, Component& component);
 
   private:
+    // Scene times are sums of frame times; a wait that is due "now" must not slip a frame by
+    // rounding.
+    static constexpr double kTimeEpsilon = 1e-9;
+
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
@@ -108,6 +114,7 @@ class Scene {
     void StartNewBehaviours();
     void FixedStep();
     void SyncPhysics();
+    void ReadBackBodies();
     void DeliverTriggerContacts();
     void UpdateBehaviours();
     void ResumeDueRoutines();

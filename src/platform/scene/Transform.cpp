@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -13,7 +14,14 @@ namespace depot {
 
 namespace {
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Stamps are unique across all transforms, so a parent replaced by another one at the same
+// address is still seen as changed.
+std::uint64_t NextWorldStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
+}  // namespace
 
 glm::quat EulerDegrees(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -49,10 +57,31 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
+const Transform::World& Transform::world() const {
+    const Transform* parent = parent_ ? &parent_->transform : nullptr;
+    const World* up = parent ? &parent->world() : nullptr;
+    const std::uint64_t upStamp = up ? up->stamp : 0;
+    if (world_.stamp != 0 && world_.parent == parent && world_.parentStamp == upStamp &&
+        world_.localPosition == localPosition && world_.localRotation == localRotation &&
+        world_.localScale == localScale) {
+        return world_;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                            glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    world_.localToWorld = up ? up->localToWorld * local : local;
+    world_.rotation = up ? up->rotation * localRotation : localRotation;
+    world_.scale = up ? up->scale * localScale : localScale;
+    world_.parent = parent;
+    world_.parentStamp = upStamp;
+    world_.localPosition = localPosition;
+    world_.localRotation = localRotation;
+    world_.localScale = localScale;
+    world_.stamp = NextWorldStamp();
+    return world_;
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->transform.LocalToWorld() * local : local;
+    return world().localToWorld;
 }
 
 glm::vec3 Transform::position() const {
@@ -64,7 +93,7 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->transform.rotation() * localRotation : localRotation;
+    return world().rotation;
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -72,7 +101,7 @@ void Transform::SetRotation(glm::quat world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->transform.lossyScale() * localScale : localScale;
+    return world().scale;
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -3,6 +3,7 @@
 // from the parents. Axes: y is up, forward is local +z, a +90 degree yaw turns +z to +x.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -38,6 +39,9 @@ class Transform {
     glm::vec3 up() const;
 
     glm::mat4 LocalToWorld() const;
+    // Changes whenever the world pose may have changed (this object's or a parent's local values,
+    // or its parent); readers compare it to skip work for objects that stayed where they were.
+    std::uint64_t worldStamp() const { return world().stamp; }
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -50,9 +54,25 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
 
   private:
+    // The world values, kept with the local values and parent they were worked out from, so that
+    // reading them again walks up the parents comparing instead of multiplying matrices.
+    struct World {
+        std::uint64_t stamp = 0;  // 0: not worked out yet
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        glm::mat4 localToWorld{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const World& world() const;
+
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    mutable World world_;
 };
 
 // Rotation helpers in the engine's conventions.

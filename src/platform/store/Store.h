@@ -6,7 +6,9 @@
 // from an empty store; every check reads only, so the copy set aside is the player's file. A
 // sound save that cannot be written is read and left untouched, and the game plays on from it
 // in memory.
-// Depends on: SQLite 3 (private to this file's source), Log.
+// Its code is in Store.cpp (the values in memory and their write-back) and StoreFile.cpp (opening
+// the save file and its checks).
+// Depends on: SQLite 3 (private to those sources), Log.
 #pragma once
 
 #include <filesystem>
@@ -34,9 +36,13 @@ class Store {
     // One stored key, for the state dump.
     struct Entry {
         std::string key;
-        std::string kind;  // "int" or "text"
+        std::string kind;  // kIntKind or kTextKind
         std::variant<int, std::string> value;
     };
+
+    // The kinds of stored values, as the prefs table names them.
+    static constexpr std::string_view kIntKind = "int";
+    static constexpr std::string_view kTextKind = "text";
 
     // The name of the save file inside the save folder.
     static constexpr std::string_view kFileName = "save.db";
@@ -81,6 +87,9 @@ class Store {
 
     // Every key in key order.
     std::vector<Entry> Entries() const;
+
+    // SQLite's text for the last failure of the database, or "out of memory" without one.
+    static std::string ErrorText(sqlite3* database);
 
   private:
     struct DatabaseCloser {

@@ -129,6 +129,26 @@ TEST_F(NavCrowdAroundWall, teleportedAgentKeepsItsDestination) {
               100);
 }
 
+// The courier is told to the crowd every step he walks: short moves slide along the floor.
+TEST(NavCrowdTeleport, shortMovesLandWhereAskedEvenAcrossAThinWall) {
+    NavSettings thin;
+    thin.agentRadius = 0.1f;
+    thin.cellSize = 0.05f;
+    std::optional<NavMesh> mesh =
+        NavMesh::Build({{Floor()}, {Block(0.0f, 0.0f, 6.0f, 0.05f)}}, thin);
+    ASSERT_TRUE(mesh.has_value());
+    NavCrowd crowd(*mesh);
+    const int agent = crowd.AddAgent({0.0f, 0.0f, -2.0f}, 0.1f, kSpeed);
+    crowd.SetStopped(agent, true);
+    for (const glm::vec3 to : {glm::vec3{0.3f, 0.0f, -1.8f}, glm::vec3{0.3f, 0.0f, -0.4f},
+                               glm::vec3{0.3f, 0.0f, 0.4f}}) {
+        crowd.Teleport(agent, to);
+        EXPECT_LT(HorizontalDistance(crowd.Position(agent), to), 1e-3f) << "asked for z = " << to.z;
+        crowd.Update(kStep);
+        EXPECT_LT(HorizontalDistance(crowd.Position(agent), to), 1e-3f) << "stopped, it stays";
+    }
+}
+
 TEST_F(NavCrowdAroundWall, destinationInsideAnObstacleLeadsToItsEdge) {
     const int agent = crowd.AddAgent(start, kRadius, kSpeed);
     const glm::vec3 insideWall{3.0f, 0.5f, 0.0f};

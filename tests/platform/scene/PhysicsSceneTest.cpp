@@ -167,6 +167,15 @@ TEST_F(Triggers, aColliderSwitchedOnAgainEntersAgain) {
     EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Courier#Player", "Courier.Enter Zone"));
 }
 
+TEST_F(Triggers, aColliderMovedWhileSwitchedOffIsMetWhereItNowIs) {
+    courierCollider->enabled = false;
+    StepReactions();
+    MoveCourierTo(0.0f);
+    StepReactions();
+    courierCollider->enabled = true;
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Courier#Player", "Courier.Enter Zone"));
+}
+
 TEST_F(Triggers, aReactionThatDestroysTheOtherSeesItsExitNextFrame) {
     zone.react = [this](Probe&, std::string_view call) {
         if (call.starts_with("Enter")) {
@@ -220,6 +229,17 @@ TEST_F(Bodies, gravityPullsABodyDown) {
     RunSeconds(0.5);
     EXPECT_LT(bill.transform().position().y, 5.0f - 0.5f);
     EXPECT_LT(bill.velocity().y, -3.0f);
+}
+
+TEST_F(Bodies, aBodyPutBackByTheGameWhereItStoodGoesOnFromThere) {
+    RigidBody& bill = MakeBill(1.0f);
+    RunFrame(kOneStep);
+    bill.AddForce({1.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    RunFrame(kOneStep);
+    // Put back without reading where physics took it: the step starts from here.
+    bill.transform().localPosition = {0.0f, 5.0f, 0.0f};
+    RunFrame(kOneStep);
+    EXPECT_NEAR(bill.transform().position().x, 0.02f, 1e-4f);
 }
 
 TEST_F(Bodies, aBodyWithoutAColliderIsLeftAlone) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "Probe.h"
@@ -53,6 +54,63 @@ TEST_F(Transforms, worldValuesFollowTheParents) {
     slot.transform.SetPosition({10.0f, 0.0f, -4.0f});
     EXPECT_TRUE(Near(slot.transform.localPosition, {2.0f, 0.0f, 0.0f})) << "local +x is world -z";
 }
+
+// World values are kept between reads; each change below comes after the values were read once.
+enum class Change { ParentMoved, ParentTurned, ParentScaled, GrandparentMoved, Reparented, None };
+
+class KeptWorldValues : public Transforms, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(KeptWorldValues, followEveryChangeAboveAndTheStampTellsWhetherTheyMayHaveChanged) {
+    GameObject& depot = Object("Depot", {1.0f, 0.0f, 0.0f});
+    GameObject& truck = Object("Truck", {10.0f, 0.0f, 0.0f}, &depot);
+    GameObject& trailer = Object("Trailer", {-5.0f, 0.0f, 3.0f});
+    GameObject& slot = Object("Slot", {}, &truck);
+    slot.transform.localPosition = {0.0f, 1.0f, 1.0f};
+    const glm::vec3 before = slot.transform.position();
+    const std::uint64_t stamp = slot.transform.worldStamp();
+
+    switch (GetParam()) {
+        case Change::ParentMoved:
+            truck.transform.localPosition.x += 1.0f;
+            break;
+        case Change::ParentTurned:
+            truck.transform.SetLocalEulerAngles({0, 90, 0});
+            break;
+        case Change::ParentScaled:
+            truck.transform.localScale = glm::vec3{2.0f};
+            break;
+        case Change::GrandparentMoved:
+            depot.transform.localPosition.z += 1.0f;
+            break;
+        case Change::Reparented:
+            slot.transform.SetParent(&trailer, false);
+            break;
+        case Change::None:
+            break;
+    }
+    // Worked out afresh from the local values, the way the world values are defined.
+    glm::mat4 expected{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    for (const GameObject* at = &slot; at; at = at->transform.parent()) {
+        const Transform& t = at->transform;
+        expected = glm::translate(glm::mat4(1.0f), t.localPosition) *
+                   glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale) *
+                   expected;
+        rotation = t.localRotation * rotation;
+        scale *= t.localScale;
+    }
+    EXPECT_TRUE(Near(slot.transform.position(), glm::vec3(expected[3])));
+    EXPECT_TRUE(SameRotation(slot.transform.rotation(), rotation));
+    EXPECT_TRUE(Near(slot.transform.lossyScale(), scale));
+    EXPECT_EQ(slot.transform.worldStamp() != stamp, GetParam() != Change::None);
+    EXPECT_EQ(slot.transform.position() != before, GetParam() != Change::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldValues,
+                         ::testing::Values(Change::ParentMoved, Change::ParentTurned,
+                                           Change::ParentScaled, Change::GrandparentMoved,
+                                           Change::Reparented, Change::None));
 
 TEST_F(Transforms, reparentingKeepsTheWorldPoseByDefault) {
     GameObject& courier = Object("Courier", {3.0f, 0.0f, 3.0f});

@@ -1,0 +1,224 @@
+// Scene, the lifecycle: coming to life, activation (Awake, OnEnable, OnDisable), the frame loop
+// (Start, fixed steps, Update) and the removals that are due (OnDestroy, handles turned null).
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace depot {
+
+Scene::~Scene() {
+    // By index: a reaction may still add objects.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->onEnableSent_) {
+            behaviour->onEnableSent_ = false;
+            behaviour->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (behaviours_[i]->awoken_) {
+            behaviours_[i]->OnDestroy();
+        }
+    }
+    for (auto& entry : routines_) {
+        if (!entry->finished) {
+            entry->handle.destroy();
+        }
+    }
+}
+
+void Scene::BringToLife() {
+    alive_ = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& object = *objects_[i];
+        if (object.transform.parent() == nullptr && object.activeSelf()) {
+            Activate(object, true);
+        }
+    }
+}
+
+void Scene::OnComponentAttached(GameObject& object, Component& component) {
+    Register(object, component);
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
+        behaviour->awoken_ = true;
+        behaviour->Awake();
+        Enable(*behaviour);
+    }
+}
+
+void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
+    if (object.live_ && alive_ && !object.destroyed_) {
+        Activate(object, nowActive);
+    }
+}
+
+// OnEnable once per activation: a behaviour added or reached twice while its object comes to
+// life (by a reaction that adds objects or components) hears it once, and OnDisable only follows
+// an OnEnable.
+void Scene::Enable(Behaviour& behaviour) {
+    if (behaviour.enabled && !behaviour.onEnableSent_ &&
+        behaviour.gameObject().activeInHierarchy()) {
+        behaviour.onEnableSent_ = true;
+        behaviour.OnEnable();
+    }
+}
+
+// Tells the behaviours of an object and of its descendants whose activity follows it.
+void Scene::Activate(GameObject& object, bool nowActive) {
+    for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour* behaviour = object.behaviours_[i];
+        if (nowActive) {
+            if (!behaviour->awoken_) {
+                behaviour->awoken_ = true;
+                behaviour->Awake();
+            }
+            Enable(*behaviour);
+        } else if (behaviour->awoken_) {
+            StopRoutines(*behaviour);
+            if (behaviour->onEnableSent_) {
+                behaviour->onEnableSent_ = false;
+                behaviour->OnDisable();
+            }
+        }
+        if (object.activeInHierarchy() != nowActive) {
+            return;  // a reaction changed the activity again; that change told the rest
+        }
+    }
+    const std::vector<GameObject*> children = object.transform.children();
+    for (GameObject* child : children) {
+        if (child->activeSelf() && child->transform.parent() == &object) {
+            Activate(*child, nowActive);
+        }
+    }
+}
+
+void Scene::RunFrame(double deltaSeconds) {
+    deltaTime_ = deltaSeconds;
+    time_ += deltaSeconds;
+    ++frameCount_;
+
+    StartNewBehaviours();
+    stepAccumulator_ += deltaSeconds;
+    int steps = 0;
+    while (stepAccumulator_ + kTimeEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
+        stepAccumulator_ -= kFixedStep;
+        ++steps;
+        inFixedStep_ = true;
+        FixedStep();
+        inFixedStep_ = false;
+    }
+    if (steps == kMaxStepsPerFrame) {
+        // The rest is dropped. (A remainder taken with fmod can be a hair under a whole step
+        // and would run one more step in the next frame.)
+        stepAccumulator_ = 0;
+    }
+    UpdateBehaviours();
+    ResumeDueRoutines();
+    RemoveDueObjects();
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->awoken_ && !behaviour->gameObject().destroyed_) {
+            behaviour->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Scene::StartNewBehaviours() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->awoken_ && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->started_ = true;
+            behaviour->Start();
+        }
+    }
+}
+
+void Scene::FixedStep() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->FixedUpdate();
+        }
+    }
+    SyncPhysics();
+    physics_->Step(static_cast<float>(kFixedStep));
+    ReadBackBodies();
+    DeliverTriggerContacts();
+}
+
+void Scene::UpdateBehaviours() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->Update();
+        }
+    }
+}
+
+void Scene::RemoveDueObjects() {
+    auto firstLater = std::find_if(
+        removals_.begin(), removals_.end(),
+        [this](const PendingRemoval& removal) { return removal.dueTime > time_ + kTimeEpsilon; });
+    if (firstLater == removals_.begin()) {
+        return;
+    }
+    const std::vector<PendingRemoval> due(removals_.begin(), firstLater);
+    removals_.erase(removals_.begin(), firstLater);
+    for (const PendingRemoval& removal : due) {
+        if (GameObject* object = removal.object.get()) {
+            Remove(*object);
+        }
+    }
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(colliders_, [](Collider* c) { return c->gameObject().destroyed_; });
+    std::erase_if(rigidBodies_, [](RigidBody* r) { return r->gameObject().destroyed_; });
+    for (auto& object : objects_) {
+        if (object->destroyed_) {
+            graveyard_.push_back(std::move(object));
+        }
+    }
+    std::erase_if(objects_, [](const auto& object) { return object == nullptr; });
+}
+
+// Ends an object and its descendants: hidden for their behaviours, told OnDestroy, handles null.
+void Scene::Remove(GameObject& object) {
+    if (object.activeInHierarchy()) {
+        object.SetActive(false);
+    }
+    // Marked before the children are ended: they stay under their removed parent instead of
+    // being let go, which would show them (OnEnable) after their OnDestroy.
+    object.destroyed_ = true;
+    const std::vector<GameObject*> children = object.transform.children();
+    for (GameObject* child : children) {
+        Remove(*child);
+    }
+    for (const auto& component : object.components_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour && behaviour->awoken_) {
+            StopRoutines(*behaviour);
+            behaviour->OnDestroy();
+        }
+        if (auto* collider = dynamic_cast<Collider*>(component.get());
+            collider && collider->key_ != 0) {
+            physics_->RemoveCollider(collider->key_);
+            removedColliderKeys_.push_back(collider->key_);
+        }
+        ComponentSlots().Remove(component->slot_);
+    }
+    if (object.transform.parent() && !object.transform.parent()->destroyed_) {
+        object.transform.SetParent(nullptr, true);
+    }
+    ObjectSlots().Remove(object.slot_);
+}
+
+}  // namespace depot
