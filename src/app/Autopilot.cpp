@@ -35,6 +35,7 @@
 #include "game/unlocks/UnlockPortWithRV.h"
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/upgrades/UpgradeWorkers.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -242,7 +243,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         return true;
     }
     // A full-screen ad covers the game: the player watches it with the finger off the screen.
-    if (engine.ads().simulation().onScreen()) {
+    if (SimulatedAdServices::Of(engine.ads()).simulation().onScreen()) {
         task_ = Task::watchAd;
         StandStill(engine);
         return true;
@@ -729,7 +730,8 @@ bool Autopilot::StillWorth(const std::vector<Place>& places, int carried, int ca
             if (wasInside && !target_->inside && !stepOff_) {
                 padAskedAt_ = now;  // the fill completed and the pad asked for a video
             }
-            const bool adOnScreen = engine.ads().simulation().onScreen() != nullptr;
+            const bool adOnScreen =
+                SimulatedAdServices::Of(engine.ads()).simulation().onScreen() != nullptr;
             if (padAskedAt_ && !adOnScreen && now >= *padAskedAt_ + kPadGraceSeconds) {
                 Avoid(target_->object.get(), kPadRetrySeconds);
                 return false;

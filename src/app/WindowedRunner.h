@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

@@ -7,7 +7,7 @@
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/AdServices.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

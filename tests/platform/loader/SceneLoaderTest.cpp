@@ -1,5 +1,6 @@
 // Tests of SceneLoader: objects, fields, references, templates, prefab instances and button
 // bindings read from scene files, and one table of every kind of error the loader reports.
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/SceneLoader.h"
 
 #include <algorithm>
@@ -62,7 +63,8 @@ class SceneLoaderTest : public ::testing::Test {
     }
 
     ComponentTypes types_;
-    Engine engine_{Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1};
+    Engine engine_{Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                   std::make_unique<SimulatedAdServices>()};
     SceneLoader loader_{kAssets, types_};
 };
 

@@ -1,5 +1,6 @@
 // Tests of the state dump: a scene whose component lists every kind of field is written back
 // as the values its scene file gave, runtime state included, with the store's keys in order.
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/StateDump.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ TEST(StateDump, writesEveryFieldObjectAndStoredKeyOfTheRunningScene) {
     RegisterPlatformTypes(types);
     types.Add<Gadget>();
     Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::Parse("2024-05-01 10:00:00").value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::Parse("2024-05-01 10:00:00").value()), 1,
+                  std::make_unique<SimulatedAdServices>());
     Result<std::unique_ptr<Scene>> loaded = SceneLoader(kAssets, types).Load(engine, 1);
     ASSERT_TRUE(loaded) << loaded.error().ToText();
     Scene& scene = engine.OpenScene(std::move(*loaded));
@@ -55,7 +57,8 @@ TEST(StateDump, writesReferencesToRemovedObjectsAsNull) {
     ComponentTypes types;
     RegisterPlatformTypes(types);
     types.Add<Gadget>();
-    Engine engine(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1);
+    Engine engine(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                  std::make_unique<SimulatedAdServices>());
     Result<std::unique_ptr<Scene>> loaded = SceneLoader(kAssets, types).Load(engine, 1);
     ASSERT_TRUE(loaded) << loaded.error().ToText();
     Scene& scene = engine.OpenScene(std::move(*loaded));

@@ -1,8 +1,10 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
-// input, and the scene manager that opens scenes by build index at the end of a frame. It also
+// input, the ad and attribution services that the program plugs in (through their interfaces
+// only), and the scene manager that opens scenes by build index at the end of a frame. It also
 // holds the app's pause: while any reason for it lasts (a full-screen ad, the background), frames
 // still run, so that the ad services deliver their callbacks and the screen is drawn, but the
 // scene's game time stands still.
+// Depends on: platform/scene (Scene), Store, DeviceClock, Random, Input; AdServices by name only.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +12,14 @@
 #include <optional>
 
 #include "platform/Random.h"
-#include "platform/ads/AdServices.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/time/DeviceClock.h"
 
 namespace depot {
+
+class AdServices;
 
 // Makes the scene of a build index (from the scene files, in the program).
 class SceneSource {
@@ -33,7 +36,7 @@ enum class PauseReason { fullScreenAd, background };
 
 class Engine {
   public:
-    Engine(Store store, DeviceClock clock, std::uint64_t seed);
+    Engine(Store store, DeviceClock clock, std::uint64_t seed, std::unique_ptr<AdServices> ads);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -42,7 +45,7 @@ class Engine {
     DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
-    AdServices& ads() { return adServices_; }
+    AdServices& ads() { return *adServices_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
     // Opens a scene now, replacing the active one (the program's first scene, tests).
@@ -73,7 +76,7 @@ class Engine {
     DeviceClock clock_;
     Random random_;
     Input input_;
-    AdServices adServices_;
+    std::unique_ptr<AdServices> adServices_;
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;
