@@ -62,6 +62,13 @@ std::function<void(Args...)> MyAdsManager::Guarded(void (MyAdsManager::*method)(
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
+// The published instance ends with the manager: a handle is read only while its engine lives.
+void MyAdsManager::OnDestroy() {
+    if (instance.get() == this) {
+        instance = Ref<MyAdsManager>();
+    }
+}
+
 void MyAdsManager::Awake() {
     instance = this;
     TakeSettings();

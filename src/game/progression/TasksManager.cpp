@@ -52,6 +52,13 @@ void TasksManager::Awake() {
     instance = this;
 }
 
+// The published instance ends with the manager: a handle is read only while its engine lives.
+void TasksManager::OnDestroy() {
+    if (instance.get() == this) {
+        instance = Ref<TasksManager>();
+    }
+}
+
 void TasksManager::OnEnable() {
     LoadProgress();
     OnRefreshExp();

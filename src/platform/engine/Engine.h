@@ -45,6 +45,8 @@ class Engine {
     DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    // The slots behind every handle to this engine's objects and components.
+    HandleTables& handles() { return handles_; }
     AdServices& ads() { return *adServices_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
@@ -77,6 +79,7 @@ class Engine {
     Random random_;
     Input input_;
     std::unique_ptr<AdServices> adServices_;
+    HandleTables handles_;  // outlives the scene, whose objects leave it when they end
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;

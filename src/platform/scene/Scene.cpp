@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -51,6 +52,7 @@ class ReferenceRemapper : public Fields {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
+      handles_(&engine.handles()),
       name_(std::move(name)),
       buildIndex_(buildIndex),
       physics_(std::make_unique<PhysicsWorld>()) {}
