@@ -33,6 +33,11 @@ class ReferenceRemapper : public Fields {
             ref = Mapped(ref.get());
         }
     }
+    void Remap(std::vector<MethodBinding>* bindings) {
+        for (MethodBinding& binding : *bindings) {
+            binding.target = Mapped(binding.target.get());
+        }
+    }
     void Remap(const ComponentRefField& field) { field.ref->set(Mapped(field.ref->component())); }
     void Remap(const ComponentRefListField& field) {
         for (std::size_t i = 0; i < field.size(); ++i) {

@@ -1,6 +1,5 @@
 // Tests of SceneLoader: objects, fields, references, templates, prefab instances and button
 // bindings read from scene files, and one table of every kind of error the loader reports.
-#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/SceneLoader.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/Gadget.h"
 #include "platform/loader/ScratchFolder.h"
 #include "platform/physics/Collider.h"

@@ -1,10 +1,10 @@
 // Tests of the state dump: a scene whose component lists every kind of field is written back
 // as the values its scene file gave, runtime state included, with the store's keys in order.
-#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/StateDump.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/Gadget.h"
 #include "platform/loader/SceneLoader.h"
 
