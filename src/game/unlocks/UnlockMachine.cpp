@@ -70,15 +70,15 @@ Routine UnlockMachine::ActivateMachine(double time) {
     SetShown(mover, true);
     SetShown(unlockUI, false);
     co_await Wait(time);
-    SetShown(targetMachine, true);
-    StartRoutine(ActivateStockTable());
-    engine().store().SetString(machineName, keys::kUnlocked);
-    if (!vipMachine) {
-        RegisterMachine(*this, gameManager.get(), workerPosition);
-    }
-    if (nextMachineAvailable) {
-        SetShown(nextMachine, true);
-    }
+    // The display and the mover changed at the payment already.
+    OpenMachine(*this, gameManager.get(),
+                MachineOpening{.targetMachine = targetMachine,
+                               .stockTable = stockTable,
+                               .workerPosition = workerPosition,
+                               .nextMachine = nextMachine,
+                               .machineName = machineName,
+                               .vipMachine = vipMachine,
+                               .nextMachineAvailable = nextMachineAvailable});
     if (expand) {
         SetShown(seperationObject, false);
         SetShown(nextArea, true);
@@ -86,12 +86,6 @@ Routine UnlockMachine::ActivateMachine(double time) {
             SetShown(newSeperator, true);
         }
     }
-}
-
-Routine UnlockMachine::ActivateStockTable() {
-    co_await Wait(kStockTableDelaySeconds);
-    SetShown(stockTable, true);
-    enabled = false;
 }
 
 }  // namespace depot

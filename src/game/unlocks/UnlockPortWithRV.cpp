@@ -44,32 +44,23 @@ void UnlockPortWithRV::GrantReward() {
     if (MyAdsManager* ads = MyAdsManager::instance.get()) {
         ads->ResetAdTimer();
     }
-    SetShown(unlockUI, false);
-    CallFirstCar(*this, portNumber);
-    engine().store().SetInt(keys::kUnlockedPort, portNumber);
-    RegisterPort(*this, gameManager.get(), portWorkerPosition);
-    SetShown(upgradeUI, true);
-    if (nextPortAvailable) {
-        SetShown(nextPort, true);
-    }
-    StartRoutine(DisableUnlockObject());
+    OpenPort(*this, gameManager.get(), Opening(), true);
     if (Collider* trigger = boxCollider.get()) {
         trigger->enabled = false;
     }
 }
 
 void UnlockPortWithRV::ActivatePort() {
-    SetShown(unlockUI, false);
-    SetShown(upgradeUI, true);
-    if (nextPortAvailable) {
-        SetShown(nextPort, true);
-    }
-    StartRoutine(DisableUnlockObject());
+    OpenPort(*this, gameManager.get(), Opening(), false);
 }
 
-Routine UnlockPortWithRV::DisableUnlockObject() {
-    co_await Wait(kHideAfterOpeningSeconds);
-    gameObject().SetActive(false);
+PortOpening UnlockPortWithRV::Opening() const {
+    return PortOpening{.unlockUI = unlockUI,
+                       .portWorkerPosition = portWorkerPosition,
+                       .upgradeUI = upgradeUI,
+                       .nextPort = nextPort,
+                       .portNumber = portNumber,
+                       .nextPortAvailable = nextPortAvailable};
 }
 
 }  // namespace depot
