@@ -1,9 +1,9 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
 // input, the ad and attribution services that the program plugs in (through their interfaces
-// only), and the scene manager that opens scenes by build index at the end of a frame. It also
-// holds the app's pause: while any reason for it lasts (a full-screen ad, the background), frames
-// still run, so that the ad services deliver their callbacks and the screen is drawn, but the
-// scene's game time stands still.
+// only), the handle tables of its objects and components, and the scene manager that opens
+// scenes by build index at the end of a frame. It also holds the app's pause: while any reason
+// for it lasts (a full-screen ad, the background), frames still run, so that the ad services
+// deliver their callbacks and the screen is drawn, but the scene's game time stands still.
 // Depends on: platform/scene (Scene), Store, DeviceClock, Random, Input; AdServices by name only.
 #pragma once
 
