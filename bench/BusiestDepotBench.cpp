@@ -28,6 +28,8 @@
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/upgrades/UpgradeWorkers.h"
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/nav/NavAgent.h"
@@ -37,7 +39,6 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/Engine.h"
 
 namespace depot {
 namespace {
@@ -56,7 +57,8 @@ int LastStep(const std::vector<T>& ladder) {
 
 Engine MakeEngine() {
     return Engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
 }
 
 // The level opened on a save in which everything is bought, run until it is busy.

@@ -19,12 +19,13 @@
 #include "game/production/PackageMaker.h"
 #include "game/production/StockTableManager.h"
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Joystick.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 
 namespace depot {
 namespace {
@@ -39,7 +40,8 @@ constexpr float kBeltSpacing = 0.8f;
 
 Engine MakeEngine() {
     return Engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
 }
 
 void BM_CoreLoopNavMeshBuildLevelOne(benchmark::State& state) {

@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 #include "app/Startup.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/SceneLoader.h"
 
 namespace {
@@ -28,7 +29,8 @@ struct World {
     depot::ComponentTypes types;
     fs::path assets;
     depot::Engine engine{depot::Store::OpenInMemory(),
-                         depot::DeviceClock::Virtual(depot::LocalDateTime()), 1};
+                         depot::DeviceClock::Virtual(depot::LocalDateTime()), 1,
+                         std::make_unique<depot::SimulatedAdServices>()};
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "platform/engine/Engine.h"
 #include "platform/loader/SceneLoader.h"
-#include "platform/scene/Engine.h"
 
 namespace depot {
 

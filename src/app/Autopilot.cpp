@@ -19,8 +19,8 @@
 #include "game/progression/SingleTask.h"
 #include "game/progression/TasksManager.h"
 #include "game/upgrades/UpgradeStation.h"
-#include "platform/ads/AdServices.h"
-#include "platform/scene/Engine.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -139,7 +139,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         return true;
     }
     // A full-screen ad covers the game: the player watches it with the finger off the screen.
-    if (engine.ads().simulation().onScreen()) {
+    if (SimulatedAdServices::Of(engine.ads()).simulation().onScreen()) {
         task_ = Task::watchAd;
         AutopilotSteering::StandStill(input);
         return true;
@@ -463,7 +463,8 @@ bool Autopilot::StillWorth(const std::vector<Place>& places, int carried, int ca
             if (wasInside && !target_->inside && !stepOff_) {
                 padAskedAt_ = now;  // the fill completed and the pad asked for a video
             }
-            const bool adOnScreen = engine.ads().simulation().onScreen() != nullptr;
+            const bool adOnScreen =
+                SimulatedAdServices::Of(engine.ads()).simulation().onScreen() != nullptr;
             if (padAskedAt_ && !adOnScreen && now >= *padAskedAt_ + kPadGraceSeconds) {
                 Avoid(target_->object.get(), kPadRetrySeconds);
                 return false;

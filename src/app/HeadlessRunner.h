@@ -10,7 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputDriver.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

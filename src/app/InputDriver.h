@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

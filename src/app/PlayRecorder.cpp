@@ -11,6 +11,7 @@
 
 #include "app/SoundChoice.h"
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 
@@ -86,7 +87,7 @@ void PlayRecorder::AfterInput(Engine& engine) {
         fed_.background = background;
         frameLines_.emplace_back(background ? "pause" : "resume");
     }
-    NoteAdOnScreen(engine.ads().simulation());
+    NoteAdOnScreen(SimulatedAdServices::Of(engine.ads()).simulation());
     NoteSound(engine.store(), true);
 }
 
@@ -143,7 +144,7 @@ void PlayRecorder::Tap(const Engine& engine, const std::string& path) {
 }
 
 void PlayRecorder::AfterFrame(Engine& engine) {
-    AdSimulation& simulation = engine.ads().simulation();
+    AdSimulation& simulation = SimulatedAdServices::Of(engine.ads()).simulation();
     // How each full-screen ad this frame showed ends, set before the frame's other input: a tap
     // may be what showed it.
     std::vector<std::string> lines;

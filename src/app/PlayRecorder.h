@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/LocalDateTime.h"
 
 namespace depot {

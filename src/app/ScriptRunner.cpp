@@ -16,6 +16,7 @@
 #include "game/production/PackageKinds.h"
 #include "platform/Decimal.h"
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/StateDump.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -407,7 +408,7 @@ ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> comm
       dumper_([](Engine& engine) { return DumpState(engine); }) {}
 
 bool ScriptRunner::BeforeFrame(Engine& engine) {
-    RestoreAdPolicyWhenUsed(engine.ads().simulation());
+    RestoreAdPolicyWhenUsed(SimulatedAdServices::Of(engine.ads()).simulation());
     while (!Waiting() && next_ < commands_.size()) {
         const ScriptCommand& command = commands_[next_++];
         if (!Run(command, engine)) {
@@ -445,10 +446,10 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
         case ScriptCommand::Kind::tap:
             return scene ? Tap(command, *scene) : Fail(command, "no scene is open");
         case ScriptCommand::Kind::ad:
-            ScriptNextAd(command.ad, engine.ads().simulation());
+            ScriptNextAd(command.ad, SimulatedAdServices::Of(engine.ads()).simulation());
             return true;
         case ScriptCommand::Kind::closeAd:
-            return CloseAd(command, engine.ads().simulation());
+            return CloseAd(command, SimulatedAdServices::Of(engine.ads()).simulation());
         case ScriptCommand::Kind::pause:
             engine.SetPaused(PauseReason::background, true);
             return true;

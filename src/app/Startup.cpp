@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "platform/Log.h"
 #include "platform/ads/AdSettings.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/store/Store.h"
 #include "platform/time/DeviceClock.h"
@@ -26,7 +27,8 @@ std::optional<int> CheckEveryScene(const SceneLoader& loader, std::ostream& err)
         err << scenes.error().ToText() << '\n';
         return std::nullopt;
     }
-    Engine scratch(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1);
+    Engine scratch(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                   std::make_unique<SimulatedAdServices>());
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         Result<std::unique_ptr<Scene>> scene = loader.Load(scratch, static_cast<int>(i));
         if (!scene) {
@@ -88,8 +90,10 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
     DeviceClock clock = options.headless || options.record
                             ? DeviceClock::Virtual(options.now.value_or(DeviceClock::Real().Now()))
                             : DeviceClock::Real();
-    auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed);
-    engine->ads().Configure(*adSettings.settings, saveDir);
+    // This machine has none of the real SDKs: the engine gets their simulations.
+    auto ads = std::make_unique<SimulatedAdServices>();
+    ads->Configure(*adSettings.settings, saveDir);
+    auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed, std::move(ads));
 
     auto source = std::make_unique<AssetSceneSource>(loader, *sceneCount);
     std::unique_ptr<Scene> start = source->Open(*engine, 0);

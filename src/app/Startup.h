@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
-#include "platform/scene/Engine.h"
 
 namespace depot {
 

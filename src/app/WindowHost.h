@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

@@ -12,7 +12,7 @@
 #include <SDL.h>
 #include <glm/vec2.hpp>
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/FloatingJoystick.h"
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"

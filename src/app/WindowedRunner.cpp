@@ -21,8 +21,9 @@
 #include "app/WindowHost.h"
 #include "app/WindowInput.h"
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Engine.h"
 #include "render/AdOverlay.h"
 #include "render/AudioOutput.h"
 #include "render/Batcher.h"
@@ -245,7 +246,7 @@ int WindowedLoop::Draw() {
     if (notice_ && noticeSeconds_ > 0.0) {
         hud_.DrawNotice(*notice_, hudLayout);
     }
-    AdOverlay::Draw(engine_.ads(), hud_, hudLayout, hits_);
+    AdOverlay::Draw(SimulatedAdServices::Of(engine_.ads()), hud_, hudLayout, hits_);
     return drawCalls + hud_.EndFrame();
 }
 

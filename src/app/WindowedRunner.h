@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/PlayRecorder.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

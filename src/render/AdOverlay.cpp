@@ -7,7 +7,7 @@
 #include <imgui.h>
 #include <glm/common.hpp>
 
-#include "platform/ads/AdServices.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "render/HudHitAreas.h"
 #include "render/HudRenderer.h"
 
@@ -41,7 +41,7 @@ void DrawView(HudRenderer& hud, const HudLayout& layout, glm::vec2 size, const c
                   rect.size.x * 0.9f);
 }
 
-void DrawFullScreen(AdServices& ads, const FullScreenShow& show, HudRenderer& hud,
+void DrawFullScreen(SimulatedAdServices& ads, const FullScreenShow& show, HudRenderer& hud,
                     const HudLayout& layout, HudHitAreas& hits) {
     ImDrawList& list = hud.overlay();
     const HudRect screen = layout.ToWindow(layout.canvas());
@@ -94,7 +94,7 @@ HudRect AdOverlay::BottomCentre(glm::vec2 canvas, glm::vec2 size) {
     return HudRect{{0.5f * (canvas.x - fitted.x), kBottomMargin}, fitted};
 }
 
-void AdOverlay::Draw(AdServices& ads, HudRenderer& hud, const HudLayout& layout,
+void AdOverlay::Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
                      HudHitAreas& hits) {
     SimulatedMediationSdk& mediation = ads.simulatedMediation();
     if (AnyOnScreen(mediation.mrecs())) {

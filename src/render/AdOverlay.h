@@ -2,8 +2,8 @@
 // while the simulation has one on screen: it says it is a test ad, counts down and can be
 // closed early; it ends when the simulation ends it. Banners and MRECs that are on screen sit
 // at the bottom centre. While a full-screen ad shows, every press is the overlay's.
-// Depends on: platform/ads (AdServices, AdSimulation, SimulatedAdViews), render/HudRenderer,
-// render/HudLayout, render/HudHitAreas.
+// Depends on: platform/ads (SimulatedAdServices, AdSimulation, SimulatedAdViews),
+// render/HudRenderer, render/HudLayout, render/HudHitAreas.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace depot {
 
-class AdServices;
+class SimulatedAdServices;
 class HudRenderer;
 class HudHitAreas;
 struct FullScreenShow;
@@ -26,7 +26,8 @@ class AdOverlay {
     static constexpr float kBottomMargin = 12.0f;
 
     // Draws what the ad services have on screen; adds the overlay's hit areas on top.
-    static void Draw(AdServices& ads, HudRenderer& hud, const HudLayout& layout, HudHitAreas& hits);
+    static void Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
+                     HudHitAreas& hits);
 
     // "Closes in 3 s" style text of the ad on screen at `now`; whole seconds, rounded up.
     static std::string Countdown(const FullScreenShow& show, double now);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Startup.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
 
@@ -158,9 +159,9 @@ TEST(HeadlessRun, comingBackFromTheBackgroundShowsTheAppOpenAd) {
         std::ostringstream out;
         std::ostringstream err;
         ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
-        EXPECT_EQ(
-            CountEvents(folder.Path() / "save" / AdServices::kAttributionBFile, "ShowAppOpenAd"),
-            c.appOpenShows);
+        EXPECT_EQ(CountEvents(folder.Path() / "save" / SimulatedAdServices::kAttributionBFile,
+                              "ShowAppOpenAd"),
+                  c.appOpenShows);
     }
 }
 
@@ -172,8 +173,10 @@ TEST(Startup, theCommandLinesAdPolicyReachesTheSimulation) {
     Options options = HeadlessOptions(folder);
     std::unique_ptr<Engine> plain = StartEngine(options, types, err);
     ASSERT_TRUE(plain) << err.str();
-    EXPECT_EQ(plain->ads().simulation().policy().fillRate, 1.0) << "the settings' own";
-    EXPECT_EQ(plain->ads().simulation().policy().showOutcome, ShowOutcome::complete);
+    EXPECT_EQ(SimulatedAdServices::Of(plain->ads()).simulation().policy().fillRate, 1.0)
+        << "the settings' own";
+    EXPECT_EQ(SimulatedAdServices::Of(plain->ads()).simulation().policy().showOutcome,
+              ShowOutcome::complete);
     plain.reset();
 
     options.adFillRate = 0.25;
@@ -181,7 +184,7 @@ TEST(Startup, theCommandLinesAdPolicyReachesTheSimulation) {
     options.seed = 7;
     std::unique_ptr<Engine> engine = StartEngine(options, types, err);
     ASSERT_TRUE(engine) << err.str();
-    const AdSimulationPolicy& policy = engine->ads().simulation().policy();
+    const AdSimulationPolicy& policy = SimulatedAdServices::Of(engine->ads()).simulation().policy();
     EXPECT_EQ(policy.fillRate, 0.25);
     EXPECT_EQ(policy.showOutcome, ShowOutcome::failToDisplay);
     EXPECT_EQ(policy.seed, 7u);

@@ -16,6 +16,7 @@
 #include "app/SoundChoice.h"
 #include "app/Startup.h"
 #include "app/WindowInput.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
 #include "platform/ui/Button.h"
@@ -102,7 +103,7 @@ class PlayRecorderTest : public SceneFixture {
 TEST_F(PlayRecorderTest, writesEachFramesInputBeforeItAndCountsWaitsInFrames) {
     const std::filesystem::path file = folder_.Path() / "play.txt";
     RecordedWindow window(engine(), OpenRecorder(file, 7, StartTime()));
-    AdSimulation& ads = engine().ads().simulation();
+    AdSimulation& ads = SimulatedAdServices::Of(engine().ads()).simulation();
     window.hits().Add(
         kButtonArea,
         [&ads] {
@@ -221,7 +222,7 @@ void PlayLevelOne(RecordedWindow& window, Engine& engine, bool closeTheAd) {
     window.Frames(30);
     window.Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
     window.Frames(90);
-    AdSimulation& ads = engine.ads().simulation();
+    AdSimulation& ads = SimulatedAdServices::Of(engine.ads()).simulation();
     ASSERT_NE(ads.onScreen(), nullptr) << "the app-open ad shows";
     if (closeTheAd) {
         window.hits().Add(kAdCloseArea, [&ads] { ads.CloseEarly(); });

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SoundChoice.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -236,7 +237,7 @@ TEST_F(ScriptRunTest, tappingAnObjectWithoutAButtonStopsTheRunAtItsLine) {
 }
 
 TEST_F(ScriptRunTest, anAdEndingHoldsForTheNextFullScreenShowOnly) {
-    AdSimulation& ads = engine().ads().simulation();
+    AdSimulation& ads = SimulatedAdServices::Of(engine().ads()).simulation();
     Start("ad close\n");
     ASSERT_TRUE(Play(1));
     EXPECT_EQ(ads.policy().showOutcome, ShowOutcome::closeEarly);
@@ -251,7 +252,7 @@ TEST_F(ScriptRunTest, anAdEndingHoldsForTheNextFullScreenShowOnly) {
 }
 
 TEST_F(ScriptRunTest, closeAdEndsTheAdOnScreenAtOnceAndStopsTheRunWhenNoneIs) {
-    AdSimulation& ads = engine().ads().simulation();
+    AdSimulation& ads = SimulatedAdServices::Of(engine().ads()).simulation();
     bool ended = false;
     ASSERT_TRUE(
         ads.BeginShow(FullScreenShow{"interstitial", 0.0, 5.0, {}, {}, [&] { ended = true; }}));
@@ -266,14 +267,15 @@ TEST_F(ScriptRunTest, closeAdEndsTheAdOnScreenAtOnceAndStopsTheRunWhenNoneIs) {
 }
 
 TEST_F(ScriptRunTest, noFillFailsOnlyTheNextFullScreenLoad) {
-    SimulatedMediationSdk& mediation = engine().ads().simulatedMediation();
+    SimulatedMediationSdk& mediation = SimulatedAdServices::Of(engine().ads()).simulatedMediation();
     Start("ad nofill\n");
     ASSERT_TRUE(Play(1));
     mediation.banners().Create("banner", AdViewPosition::bottomCenter);
     mediation.mrecs().Create("mrec", AdViewPosition::bottomCenter);
     mediation.interstitial().Load("inter");
     mediation.rewarded().Load("rv");
-    RunSeconds(engine().ads().simulation().policy().loadDelaySeconds + kFrameSeconds);
+    RunSeconds(SimulatedAdServices::Of(engine().ads()).simulation().policy().loadDelaySeconds +
+               kFrameSeconds);
     EXPECT_FALSE(mediation.interstitial().IsReady("inter")) << "the next full-screen load";
     EXPECT_TRUE(mediation.rewarded().IsReady("rv")) << "the one after it fills";
     EXPECT_TRUE(mediation.banners().Find("banner")->loaded);

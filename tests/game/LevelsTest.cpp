@@ -10,9 +10,10 @@
 
 #include "game/GameTypes.h"
 #include "game/production/PackageMaker.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/DeviceClock.h"
@@ -53,7 +54,8 @@ TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) 
     const int sceneCount = static_cast<int>(list->size());
     ASSERT_GE(sceneCount, 4) << "the start scene and three levels";
     Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
     int machinesBefore = 0;
     std::size_t kindsBefore = 0;
     for (int level = 1; level < sceneCount; ++level) {

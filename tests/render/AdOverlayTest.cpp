@@ -10,6 +10,7 @@
 #include "game/ads/EnableMediationMRec.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdSimulation.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/ui/Button.h"
 #include "render/HudLayout.h"
 #include "support/LevelOneFixture.h"
@@ -56,7 +57,7 @@ TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
     const AdSettingsResult settings =
         LoadAdSettings(std::filesystem::path(DEPOT_SOURCE_ASSETS) / "settings.json");
     ASSERT_TRUE(settings.settings) << settings.error;
-    engine_.ads().Configure(*settings.settings, {});
+    SimulatedAdServices::Of(engine_.ads()).Configure(*settings.settings, {});
     ASSERT_NO_FATAL_FAILURE(Open());
     const glm::vec2 windows[] = {{1080, 1920}, {720, 1280}, {1080, 2400}, {1920, 1080}};
     std::vector<std::string> popups;
@@ -82,7 +83,8 @@ TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
     }
 
     Run(10.0);  // the ads are ready
-    const SimulatedAdViews& mrecs = engine_.ads().simulatedMediation().mrecs();
+    const SimulatedAdViews& mrecs =
+        SimulatedAdServices::Of(engine_.ads()).simulatedMediation().mrecs();
     const auto anyOnScreen = [&mrecs] {
         return std::any_of(mrecs.views().begin(), mrecs.views().end(),
                            [](const auto& view) { return view.second.onScreen(); });

@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "game/cars/CarController.h"
 #include "game/progression/TasksManager.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/ui/Text.h"
 
@@ -22,7 +23,8 @@ constexpr float kCourierStep = 0.06f;
 
 LevelOneFixture::LevelOneFixture()
     : engine_(Store::OpenInMemory(),
-              DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1) {
+              DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+              std::make_unique<SimulatedAdServices>()) {
     TasksManager::ResetClassState();
     RegisterPlatformTypes(types_);
     RegisterGameTypes(types_);

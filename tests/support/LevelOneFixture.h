@@ -12,8 +12,8 @@
 #include "game/cars/CarManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
-#include "platform/scene/Engine.h"
 
 namespace depot::testing {
 

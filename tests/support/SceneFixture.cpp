@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/ads/SimulatedAdServices.h"
+
 namespace depot::testing {
 
 LocalDateTime SceneFixture::StartTime() {
@@ -10,7 +12,8 @@ LocalDateTime SceneFixture::StartTime() {
 }
 
 SceneFixture::SceneFixture()
-    : engine_(Store::OpenInMemory(), DeviceClock::Virtual(StartTime()), kSeed),
+    : engine_(Store::OpenInMemory(), DeviceClock::Virtual(StartTime()), kSeed,
+              std::make_unique<SimulatedAdServices>()),
       unloaded_(std::make_unique<Scene>(engine_, "Test", 0)) {
     scene_ = unloaded_.get();
 }

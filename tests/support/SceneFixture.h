@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 
 namespace depot::testing {
 

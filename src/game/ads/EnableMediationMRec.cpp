@@ -2,7 +2,7 @@
 
 #include "game/ads/MyAdsManager.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

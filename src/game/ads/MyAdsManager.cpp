@@ -7,7 +7,7 @@
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/AdServices.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -61,6 +61,13 @@ std::function<void(Args...)> MyAdsManager::Guarded(void (MyAdsManager::*method)(
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
+
+// The published instance ends with the manager: a handle is read only while its engine lives.
+void MyAdsManager::OnDestroy() {
+    if (instance.get() == this) {
+        instance = Ref<MyAdsManager>();
+    }
+}
 
 void MyAdsManager::Awake() {
     instance = this;

@@ -95,6 +95,7 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     void describe(Fields& f) override;
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;

@@ -1,7 +1,7 @@
 // DronesManager: the gift-spot draw and the drones' port cycle.
 #include "game/boosts/DronesManager.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

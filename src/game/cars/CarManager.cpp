@@ -192,19 +192,13 @@ void CarManager::LoadFromDrone() {
 }
 
 // The package goes into the next slot, keeping its world position, and is counted and paid at
-// once, before it lands.
+// once, before it lands. Every caller has checked that the car has its load place.
 void CarManager::TakeIntoCar(GameObject& package, Flight flight, bool showEarnedCoins) {
     const glm::vec3 slot = NextSlot();
-    package.transform.SetParent(carLoadPlace.get());
-    package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    HandOverPackage(package, *carLoadPlace, slot,
+                    flight == Flight::arc ? HandOverPath::arc : HandOverPath::straight);
     if (auto* controller = package.GetComponent<PackageController>()) {
         controller->IsMovingToCar = true;
-        if (flight == Flight::arc) {
-            controller->SetPickPosition(slot);
-        } else {
-            controller->packagePosition = slot;
-            controller->move = true;
-        }
     }
     CountLoaded();
     EarnedMoney(package.tag, showEarnedCoins);

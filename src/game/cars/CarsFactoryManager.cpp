@@ -5,7 +5,7 @@
 #include "game/cars/MoveCarToPlace.h"
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

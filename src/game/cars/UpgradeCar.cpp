@@ -12,8 +12,8 @@
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/PayStep.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

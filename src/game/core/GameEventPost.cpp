@@ -1,7 +1,7 @@
 #include "game/core/GameEventPost.h"
 
 #include "game/core/GameManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace depot {

@@ -8,8 +8,8 @@
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/upgrades/UpgradeWorkers.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiRect.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

@@ -191,9 +191,8 @@ void PlayerController::LiftPackage() {
         sound->Play();
     }
     const int below = carriedCount();
-    package.transform.SetParent(hold);
-    package.transform.localRotation = kIdentity;
-    controller->SetPickPosition(glm::vec3{0.0f, yAxisUp * static_cast<float>(below), 0.0f});
+    HandOverPackage(package, *hold, glm::vec3{0.0f, yAxisUp * static_cast<float>(below), 0.0f},
+                    HandOverPath::arc);
     CheckMax();
 }
 
@@ -211,12 +210,8 @@ void PlayerController::TakeBonusPackage(GameObject& package) {
         sound->Play();
     }
     const int below = carriedCount();
-    package.transform.SetParent(hold);
-    package.transform.localRotation = kIdentity;
-    if (auto* controller = package.GetComponent<PackageController>()) {
-        controller->packagePosition = glm::vec3{0.0f, yAxisUp * static_cast<float>(below), 0.0f};
-        controller->move = true;
-    }
+    HandOverPackage(package, *hold, glm::vec3{0.0f, yAxisUp * static_cast<float>(below), 0.0f},
+                    HandOverPath::straight);
     CheckMax();
 }
 

@@ -39,6 +39,21 @@ void PackageController::FixedUpdate() {
     }
 }
 
+void HandOverPackage(GameObject& package, GameObject& holder, glm::vec3 target, HandOverPath path) {
+    package.transform.SetParent(&holder);
+    package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    auto* controller = package.GetComponent<PackageController>();
+    if (!controller) {
+        return;
+    }
+    if (path == HandOverPath::arc) {
+        controller->SetPickPosition(target);
+    } else {
+        controller->packagePosition = target;
+        controller->move = true;
+    }
+}
+
 void PackageController::SetPickPosition(glm::vec3 target) {
     const glm::vec3 start = transform().localPosition;
     finalePosition = target;

@@ -1,7 +1,8 @@
 // PackageController: how a package moves by itself, one physics step at a time, in the local
 // space of its parent. Four modes: the belt slide out of a machine (+x), a straight move to a
 // target, a two-leg arc onto a stack or into a car, and a backward slide (-z). Whoever hands a
-// package over makes it a child of the new holder first, then gives it a local target.
+// package over does it with HandOverPackage: the package becomes a child of the new holder
+// first, then gets a local target.
 // Depends on: platform/scene, platform/ui/Outline.
 #pragma once
 
@@ -14,6 +15,8 @@
 #include "platform/ui/Outline.h"
 
 namespace depot {
+
+class GameObject;
 
 class PackageController : public ComponentOf<PackageController> {
   public:
@@ -50,5 +53,13 @@ class PackageController : public ComponentOf<PackageController> {
     void StepStraightMove();
     void ClearOutline();
 };
+
+// How a handed-over package travels to its place at the new holder.
+enum class HandOverPath { arc, straight };
+
+// Hands `package` to `holder` (a courier's, worker's or car's hold): it becomes the holder's last
+// child keeping its world position, stands upright in the holder's space and travels to `target`
+// there. A package without a PackageController stays where it was put.
+void HandOverPackage(GameObject& package, GameObject& holder, glm::vec3 target, HandOverPath path);
 
 }  // namespace depot

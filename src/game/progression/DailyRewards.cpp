@@ -10,7 +10,7 @@
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/LocalDateTime.h"
 

@@ -6,7 +6,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/progression/LevelTable.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -51,6 +51,13 @@ void TasksManager::describe(Fields& f) {
 
 void TasksManager::Awake() {
     instance = this;
+}
+
+// The published instance ends with the manager: a handle is read only while its engine lives.
+void TasksManager::OnDestroy() {
+    if (instance.get() == this) {
+        instance = Ref<TasksManager>();
+    }
 }
 
 void TasksManager::OnEnable() {

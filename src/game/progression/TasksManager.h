@@ -61,6 +61,7 @@ class TasksManager : public ComponentOf<TasksManager> {
     void describe(Fields& f) override;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
 
     // Draws level and experience on the HUD.

@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "game/cars/CarsFactoryManager.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/TutorialManager.h"
+#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ParticleEffect.h"
@@ -14,6 +18,63 @@ namespace depot {
 
 namespace {
 constexpr double kFirstCarWaitSeconds = 0.0;
+}
+
+void OpenMachine(Behaviour& zone, GameManager* gameManager, const MachineOpening& machine) {
+    SetShown(machine.unlockUI, false);
+    SetShown(machine.targetMachine, true);
+    zone.StartRoutine(ActivateStockTable(zone, machine.stockTable));
+    zone.engine().store().SetString(machine.machineName, keys::kUnlocked);
+    if (machine.completesTutorial) {
+        CompleteTutorial(zone);
+    }
+    if (!machine.vipMachine) {
+        RegisterMachine(zone, gameManager, machine.workerPosition);
+    }
+    SetShown(machine.mover, true);
+    if (machine.nextMachineAvailable) {
+        SetShown(machine.nextMachine, true);
+    }
+}
+
+Routine ActivateStockTable(Behaviour& zone, ObjectRef stockTable) {
+    co_await Wait(kStockTableDelaySeconds);
+    SetShown(stockTable, true);
+    zone.enabled = false;
+}
+
+void OpenPort(Behaviour& zone, GameManager* gameManager, const PortOpening& port, bool bought) {
+    SetShown(port.unlockUI, false);
+    if (bought) {
+        CallFirstCar(zone, port.portNumber);
+        zone.engine().store().SetInt(keys::kUnlockedPort, port.portNumber);
+    }
+    if (bought || port.listedAgainAtStart) {
+        RegisterPort(zone, gameManager, port.portWorkerPosition);
+    }
+    SetShown(port.upgradeUI, true);
+    if (port.nextPortAvailable) {
+        SetShown(port.nextPort, true);
+    }
+    if (port.nextMachineAvailable) {
+        SetShown(port.nextMachine, true);
+    }
+    if (port.completesTutorial) {
+        CompleteTutorial(zone);
+    }
+    zone.StartRoutine(DisableUnlockObject(zone));
+}
+
+Routine DisableUnlockObject(Behaviour& zone) {
+    co_await Wait(kHideAfterOpeningSeconds);
+    zone.gameObject().SetActive(false);
+}
+
+void CompleteTutorial(Behaviour& caller) {
+    caller.engine().store().SetString(keys::kTutorial, keys::kCompleted);
+    if (TutorialManager* tutorial = caller.scene().FindObjectOfType<TutorialManager>()) {
+        SetShown(tutorial->tutorialObject, false);
+    }
 }
 
 void PlayBoughtFeedback(GameObject& opened) {

@@ -7,8 +7,8 @@
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

@@ -7,7 +7,7 @@
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -72,15 +72,15 @@ Routine UnlockMachine::ActivateMachine(double time) {
     SetShown(mover, true);
     SetShown(unlockUI, false);
     co_await Wait(time);
-    SetShown(targetMachine, true);
-    StartRoutine(ActivateStockTable());
-    engine().store().SetString(machineName, keys::kUnlocked);
-    if (!vipMachine) {
-        RegisterMachine(*this, gameManager.get(), workerPosition);
-    }
-    if (nextMachineAvailable) {
-        SetShown(nextMachine, true);
-    }
+    // The display and the mover changed at the payment already.
+    OpenMachine(*this, gameManager.get(),
+                MachineOpening{.targetMachine = targetMachine,
+                               .stockTable = stockTable,
+                               .workerPosition = workerPosition,
+                               .nextMachine = nextMachine,
+                               .machineName = machineName,
+                               .vipMachine = vipMachine,
+                               .nextMachineAvailable = nextMachineAvailable});
     if (expand) {
         SetShown(seperationObject, false);
         SetShown(nextArea, true);
@@ -88,12 +88,6 @@ Routine UnlockMachine::ActivateMachine(double time) {
             SetShown(newSeperator, true);
         }
     }
-}
-
-Routine UnlockMachine::ActivateStockTable() {
-    co_await Wait(kStockTableDelaySeconds);
-    SetShown(stockTable, true);
-    enabled = false;
 }
 
 }  // namespace depot

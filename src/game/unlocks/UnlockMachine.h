@@ -16,8 +16,7 @@ namespace depot {
 class UnlockMachine : public ComponentOf<UnlockMachine, PayZone> {
   public:
     static constexpr std::string_view kTypeName = "UnlockMachine";
-    static constexpr double kMachineDelaySeconds = 0.5;     // after the final payment
-    static constexpr double kStockTableDelaySeconds = 0.2;  // after the machine
+    static constexpr double kMachineDelaySeconds = 0.5;  // after the final payment
     static constexpr int kUnlockExperience = 3;
 
     ObjectRef targetMachine;
@@ -46,7 +45,6 @@ class UnlockMachine : public ComponentOf<UnlockMachine, PayZone> {
     void OnPricePaid() override;
 
     Routine ActivateMachine(double time);
-    Routine ActivateStockTable();
 };
 
 }  // namespace depot

@@ -4,14 +4,12 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
-#include "game/core/TutorialManager.h"
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/OpeningEffects.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -52,29 +50,17 @@ void UnlockMachineWithRV::SetMachineAsPurchased() {
 
 void UnlockMachineWithRV::ActivateMachine() {
     _unlocked = true;
-    SetShown(unlockUI, false);
-    SetShown(targetMachine, true);
-    StartRoutine(ActivateStockTable());
-    engine().store().SetString(machineName, keys::kUnlocked);
-    if (machineName == kTutorialMachine) {
-        engine().store().SetString(keys::kTutorial, keys::kCompleted);
-        if (TutorialManager* tutorial = scene().FindObjectOfType<TutorialManager>()) {
-            SetShown(tutorial->tutorialObject, false);
-        }
-    }
-    if (!vipMachine) {
-        RegisterMachine(*this, gameManager.get(), workerPosition);
-    }
-    SetShown(mover, true);
-    if (nextMachineAvailable) {
-        SetShown(nextMachine, true);
-    }
-}
-
-Routine UnlockMachineWithRV::ActivateStockTable() {
-    co_await Wait(kStockTableDelaySeconds);
-    SetShown(stockTable, true);
-    enabled = false;
+    OpenMachine(*this, gameManager.get(),
+                MachineOpening{.unlockUI = unlockUI,
+                               .targetMachine = targetMachine,
+                               .stockTable = stockTable,
+                               .workerPosition = workerPosition,
+                               .mover = mover,
+                               .nextMachine = nextMachine,
+                               .machineName = machineName,
+                               .vipMachine = vipMachine,
+                               .nextMachineAvailable = nextMachineAvailable,
+                               .completesTutorial = machineName == kTutorialMachine});
 }
 
 }  // namespace depot

@@ -3,7 +3,7 @@
 // When the video grants its reward the machine and its stock table appear (without the half
 // second of a bought machine), the machine is marked open, "Machine 1" completes the tutorial,
 // and 5 experience are granted. At the next start an opened pad re-opens its machine at once.
-// Depends on: RewardPad, MyAdsManager, TasksManager, TutorialManager, GameManager, SaveKeys.
+// Depends on: RewardPad, OpeningEffects, MyAdsManager, TasksManager, GameManager, SaveKeys.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ class UnlockMachineWithRV : public ComponentOf<UnlockMachineWithRV, RewardPad> {
   public:
     static constexpr std::string_view kTypeName = "UnlockMachineWithRV";
     static constexpr std::string_view kTutorialMachine = "Machine 1";
-    static constexpr double kStockTableDelaySeconds = 0.2;
     static constexpr int kUnlockExperience = 5;
 
     ObjectRef targetMachine;
@@ -42,9 +41,6 @@ class UnlockMachineWithRV : public ComponentOf<UnlockMachineWithRV, RewardPad> {
   protected:
     bool CanFill() const override { return !_unlocked; }
     void OnVideoGranted() override { SetMachineAsPurchased(); }
-
-  private:
-    Routine ActivateStockTable();
 };
 
 }  // namespace depot

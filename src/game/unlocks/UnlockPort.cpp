@@ -3,10 +3,9 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
-#include "game/core/TutorialManager.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -72,31 +71,18 @@ void UnlockPort::OnPricePaid() {
 
 void UnlockPort::ActivatePort(bool callCar) {
     _unlocked = true;
-    SetShown(unlockUI, false);
-    if (callCar) {
-        CallFirstCar(*this, portNumber);
-        engine().store().SetInt(keys::kUnlockedPort, portNumber);
-    }
-    RegisterPort(*this, gameManager.get(), portWorkerPosition);
-    SetShown(upgradeUI, true);
-    if (nextPortAvailable) {
-        SetShown(nextPort, true);
-    }
-    if (nextMachineAvailable) {
-        SetShown(nextMachine, true);
-    }
-    if (portNumber == kTutorialPort) {
-        engine().store().SetString(keys::kTutorial, keys::kCompleted);
-        if (TutorialManager* tutorial = scene().FindObjectOfType<TutorialManager>()) {
-            SetShown(tutorial->tutorialObject, false);
-        }
-    }
-    StartRoutine(DisableUnlockObject());
-}
-
-Routine UnlockPort::DisableUnlockObject() {
-    co_await Wait(kHideAfterOpeningSeconds);
-    gameObject().SetActive(false);
+    OpenPort(*this, gameManager.get(),
+             PortOpening{.unlockUI = unlockUI,
+                         .portWorkerPosition = portWorkerPosition,
+                         .upgradeUI = upgradeUI,
+                         .nextPort = nextPort,
+                         .nextMachine = nextMachine,
+                         .portNumber = portNumber,
+                         .nextPortAvailable = nextPortAvailable,
+                         .nextMachineAvailable = nextMachineAvailable,
+                         .completesTutorial = portNumber == kTutorialPort,
+                         .listedAgainAtStart = true},
+             callCar);
 }
 
 }  // namespace depot

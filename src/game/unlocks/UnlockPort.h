@@ -4,7 +4,7 @@
 // later zones stay as the scene has them. Paid in full, the port gets its first car at once, its
 // stop position joins the workers' list, its car capacity station and the next zones appear,
 // port 1 completes the tutorial, and the zone hides itself 5 s later.
-// Depends on: PayZone, OpeningEffects, TutorialManager, SaveKeys.
+// Depends on: PayZone, OpeningEffects, SaveKeys.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ namespace depot {
 class UnlockPort : public ComponentOf<UnlockPort, PayZone> {
   public:
     static constexpr std::string_view kTypeName = "UnlockPort";
-    static constexpr double kHideAfterOpeningSeconds = 5.0;
 
     ObjectRef unlockUI;
     ObjectRef portWorkerPosition;  // the port's stop position, the workers' and drones' target
@@ -41,8 +40,6 @@ class UnlockPort : public ComponentOf<UnlockPort, PayZone> {
     std::string PriceKey() const override;
     glm::vec3 BillTarget() const override;
     void OnPricePaid() override;
-
-    Routine DisableUnlockObject();
 };
 
 }  // namespace depot

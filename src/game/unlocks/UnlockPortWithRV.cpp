@@ -8,7 +8,7 @@
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {
@@ -45,33 +45,24 @@ void UnlockPortWithRV::GrantReward() {
     if (MyAdsManager* ads = MyAdsManager::instance.get()) {
         ads->ResetAdTimer();
     }
-    SetShown(unlockUI, false);
-    CallFirstCar(*this, portNumber);
-    engine().store().SetInt(keys::kUnlockedPort, portNumber);
     PostGameEvent(*this, GameEventKind::portOpened, gameObject().Path(), 0, portNumber);
-    RegisterPort(*this, gameManager.get(), portWorkerPosition);
-    SetShown(upgradeUI, true);
-    if (nextPortAvailable) {
-        SetShown(nextPort, true);
-    }
-    StartRoutine(DisableUnlockObject());
+    OpenPort(*this, gameManager.get(), Opening(), true);
     if (Collider* trigger = boxCollider.get()) {
         trigger->enabled = false;
     }
 }
 
 void UnlockPortWithRV::ActivatePort() {
-    SetShown(unlockUI, false);
-    SetShown(upgradeUI, true);
-    if (nextPortAvailable) {
-        SetShown(nextPort, true);
-    }
-    StartRoutine(DisableUnlockObject());
+    OpenPort(*this, gameManager.get(), Opening(), false);
 }
 
-Routine UnlockPortWithRV::DisableUnlockObject() {
-    co_await Wait(kHideAfterOpeningSeconds);
-    gameObject().SetActive(false);
+PortOpening UnlockPortWithRV::Opening() const {
+    return PortOpening{.unlockUI = unlockUI,
+                       .portWorkerPosition = portWorkerPosition,
+                       .upgradeUI = upgradeUI,
+                       .nextPort = nextPort,
+                       .portNumber = portNumber,
+                       .nextPortAvailable = nextPortAvailable};
 }
 
 }  // namespace depot

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/RewardPad.h"
 #include "platform/physics/Collider.h"
 
@@ -17,7 +18,6 @@ class UnlockPortWithRV : public ComponentOf<UnlockPortWithRV, RewardPad> {
   public:
     static constexpr std::string_view kTypeName = "UnlockPortWithRV";
     static constexpr int kLastPortWhenNoneStored = 1;
-    static constexpr double kHideAfterOpeningSeconds = 5.0;
 
     ObjectRef unlockUI;
     ObjectRef portWorkerPosition;
@@ -40,7 +40,7 @@ class UnlockPortWithRV : public ComponentOf<UnlockPortWithRV, RewardPad> {
     void OnVideoGranted() override { GrantReward(); }
 
   private:
-    Routine DisableUnlockObject();
+    PortOpening Opening() const;
 };
 
 }  // namespace depot

@@ -11,8 +11,8 @@
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot {

@@ -9,7 +9,7 @@
 #include "game/workers/TargetSetter.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

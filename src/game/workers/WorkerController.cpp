@@ -16,10 +16,6 @@
 
 namespace depot {
 
-namespace {
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-}
-
 void WorkerController::describe(Fields& f) {
     f.state("_waitTime", _waitTime);
     f.state("_elapsed", _elapsed);
@@ -120,10 +116,9 @@ void WorkerController::LoadReadyPackages() {
         GameObject& package = *stack.GetChild(stack.childCount() - 1);
         auto* motion = package.GetComponent<PackageController>();
         if (motion && motion->isReady) {
-            package.transform.SetParent(hold);
-            package.transform.localRotation = kIdentity;
-            motion->packagePosition = glm::vec3{0.0f, yAxisUp * static_cast<float>(held), 0.0f};
-            motion->move = true;
+            HandOverPackage(package, *hold,
+                            glm::vec3{0.0f, yAxisUp * static_cast<float>(held), 0.0f},
+                            HandOverPath::straight);
         }
     }
     if (carriedCount() >= limit) {

@@ -1,69 +1,42 @@
-// AdServices: the ad, consent and attribution services of a run, in one holder that the Engine
-// owns across scenes. The game reaches the services through their interfaces; tests and the
-// windowed overlay reach the simulations behind them (scripts, what is on screen).
-// The app calls Configure once at start-up; the Engine calls Advance between frames and routes
-// the pause that a full-screen ad asks for to the app's pause.
-// Depends on: the service interfaces and simulations of platform/ads and platform/attribution.
+// AdServices: the ad, consent and attribution services of a run, as the game calls them. The
+// Engine holds one across scenes; the program plugs in an implementation (the simulations of
+// SimulatedAdServices on this machine), so the engine and the game never see which one it is.
+// The Engine calls Advance between frames and routes the pause that a full-screen ad asks for to
+// the app's pause.
+// Depends on: the service interfaces of platform/ads and platform/attribution, AdSettings.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 
 #include "platform/ads/AdSettings.h"
-#include "platform/ads/AdSimulation.h"
-#include "platform/ads/SimulatedConsentSdk.h"
-#include "platform/ads/SimulatedDirectAdNetwork.h"
-#include "platform/ads/SimulatedMediationSdk.h"
-#include "platform/attribution/AttributionEventLog.h"
-#include "platform/attribution/SimulatedAttributionServiceA.h"
-#include "platform/attribution/SimulatedAttributionServiceB.h"
+#include "platform/ads/ConsentSdk.h"
+#include "platform/ads/DirectAdNetwork.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/attribution/AttributionServiceA.h"
+#include "platform/attribution/AttributionServiceB.h"
 
 namespace depot {
 
 class AdServices {
   public:
-    // The event files in the save folder.
-    static constexpr const char* kAttributionAFile = "attribution-a.jsonl";
-    static constexpr const char* kAttributionBFile = "attribution-b.jsonl";
-
-    AdServices();
+    AdServices() = default;
     AdServices(const AdServices&) = delete;
     AdServices& operator=(const AdServices&) = delete;
+    virtual ~AdServices() = default;
 
-    // Takes the build settings and their simulation policy; attribution events go to files in
-    // `saveFolder` (an empty path keeps them in memory).
-    void Configure(const AdSettings& settings, const std::filesystem::path& saveFolder);
-    const AdSettings& settings() const { return settings_; }
+    // The build settings: ad unit ids, keys, milestone names.
+    virtual const AdSettings& settings() const = 0;
 
-    MediationSdk& mediation() { return mediation_; }
-    DirectAdNetwork& directNetwork() { return directNetwork_; }
-    ConsentSdk& consent() { return consent_; }
-    AttributionServiceA& attributionA() { return attributionA_; }
-    AttributionServiceB& attributionB() { return attributionB_; }
+    virtual MediationSdk& mediation() = 0;
+    virtual DirectAdNetwork& directNetwork() = 0;
+    virtual ConsentSdk& consent() = 0;
+    virtual AttributionServiceA& attributionA() = 0;
+    virtual AttributionServiceB& attributionB() = 0;
 
-    AdSimulation& simulation() { return simulation_; }
-    const AdSimulation& simulation() const { return simulation_; }
-    SimulatedMediationSdk& simulatedMediation() { return mediation_; }
-    SimulatedConsentSdk& simulatedConsent() { return consent_; }
-    SimulatedAttributionServiceA& simulatedAttributionA() { return attributionA_; }
-    SimulatedAttributionServiceB& simulatedAttributionB() { return attributionB_; }
-    const AttributionEventLog& attributionAEvents() const { return attributionALog_; }
-    const AttributionEventLog& attributionBEvents() const { return attributionBLog_; }
-
-    void SetPauseHook(std::function<void(bool paused)> hook);
+    // Called with true when a full-screen show begins and with false when it ends.
+    virtual void SetPauseHook(std::function<void(bool paused)> hook) = 0;
     // Between frames: game time moves on by `deltaSeconds` and due callbacks are delivered.
-    void Advance(double deltaSeconds) { simulation_.Advance(deltaSeconds); }
-
-  private:
-    AdSettings settings_;
-    AdSimulation simulation_;
-    SimulatedMediationSdk mediation_;
-    SimulatedDirectAdNetwork directNetwork_;
-    SimulatedConsentSdk consent_;
-    AttributionEventLog attributionALog_;
-    AttributionEventLog attributionBLog_;
-    SimulatedAttributionServiceA attributionA_;
-    SimulatedAttributionServiceB attributionB_;
+    virtual void Advance(double deltaSeconds) = 0;
 };
 
 }  // namespace depot

@@ -1,6 +1,6 @@
 #include "platform/input/Joystick.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace depot {
 

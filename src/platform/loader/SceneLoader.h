@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/Result.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace depot {

@@ -12,7 +12,6 @@
 #include "platform/loader/FieldList.h"
 #include "platform/loader/JsonFile.h"
 #include "platform/loader/JsonValues.h"
-#include "platform/ui/Button.h"
 
 namespace depot {
 
@@ -29,7 +28,6 @@ constexpr std::array<std::string_view, 3> kBindingKeys{"target", "component", "m
 // Keys of a component entry besides its fields.
 constexpr std::string_view kTypeKey = "type";
 constexpr std::string_view kEnabledKey = "enabled";
-constexpr std::string_view kOnClickKey = "onClick";
 constexpr std::string_view kRelativeRoot = ".";
 constexpr std::string_view kRelativePrefix = "./";
 
@@ -398,12 +396,6 @@ bool SceneReader::ReadComponentValues(Component& component, const nlohmann::json
             }
             continue;
         }
-        if (auto* button = dynamic_cast<Button*>(&component); button && key == kOnClickKey) {
-            if (!ReadBindings(*button, value, valuePointer, origin)) {
-                return false;
-            }
-            continue;
-        }
         const FieldInfo* field = list.Find(key);
         if (!field) {
             return Fail(origin, valuePointer,
@@ -545,15 +537,14 @@ bool SceneReader::ReadKind(const FieldKey& /*key*/, const ChoiceField& choice,
     return true;
 }
 
-// "onClick": [{"target": path, "component": type name, "method": bindable method}, ...]
-bool SceneReader::ReadBindings(Button& button, const nlohmann::json& value,
-                               const std::string& pointer, const Origin& origin) {
+// [{"target": path, "component": type name, "method": bindable method}, ...]
+bool SceneReader::ReadKind(const FieldKey& key, std::vector<MethodBinding>* bindings,
+                           const nlohmann::json& value, const std::string& pointer,
+                           const Origin& origin) {
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
-    const FieldKey key{&button, std::string(kOnClickKey)};
-    BeginField(key);
-    button.bindings.assign(value.size(), Button::Binding{});
+    bindings->assign(value.size(), MethodBinding{});
     for (std::size_t i = 0; i < value.size(); ++i) {
         const nlohmann::json& entry = value[i];
         const std::string entryPointer = PointerTo(pointer, i);
@@ -567,7 +558,7 @@ bool SceneReader::ReadBindings(Button& button, const nlohmann::json& value,
                             fmt::format("a button binding needs a \"{}\"", required));
             }
         }
-        Button::Binding& binding = button.bindings[i];
+        MethodBinding& binding = (*bindings)[i];
         if (!ReadOptional(entry, "component", binding.component, entryPointer, origin) ||
             !ReadOptional(entry, "method", binding.method, entryPointer, origin)) {
             return false;
@@ -578,8 +569,8 @@ bool SceneReader::ReadBindings(Button& button, const nlohmann::json& value,
         }
         const bool read = ReadReference(
             key, entry["target"], PointerTo(entryPointer, "target"), origin, [] {},
-            [&button, i, entryPointer](GameObject& target) -> std::optional<Problem> {
-                Button::Binding& bound = button.bindings[i];
+            [bindings, i, entryPointer](GameObject& target) -> std::optional<Problem> {
+                MethodBinding& bound = (*bindings)[i];
                 bound.target = &target;
                 Component* component = FirstOfType(target, bound.component);
                 if (!component) {

@@ -3,7 +3,7 @@
 // instances with their overrides, and resolves references by path once every object exists,
 // so a reference may name an object further down the file. The first problem stops the reading
 // and comes back as a LoadError. One reader reads one scene; SceneLoader drives it.
-// Depends on: scene (Scene, GameObject, Fields), ui/Button, loader (ComponentTypes, JsonValues).
+// Depends on: scene (Scene, GameObject, Fields), loader (ComponentTypes, JsonValues).
 #pragma once
 
 #include <deque>
@@ -25,8 +25,6 @@
 #include "platform/scene/Scene.h"
 
 namespace depot {
-
-class Button;
 
 class SceneReader {
   public:
@@ -115,8 +113,8 @@ class SceneReader {
                   const nlohmann::json& value, const std::string& pointer, const Origin& origin);
     bool ReadKind(const FieldKey& key, const ChoiceField& choice, const nlohmann::json& value,
                   const std::string& pointer, const Origin& origin);
-    bool ReadBindings(Button& button, const nlohmann::json& value, const std::string& pointer,
-                      const Origin& origin);
+    bool ReadKind(const FieldKey& key, std::vector<MethodBinding>* bindings,
+                  const nlohmann::json& value, const std::string& pointer, const Origin& origin);
 
     // References.
     bool ReadReference(const FieldKey& key, const nlohmann::json& value, const std::string& pointer,

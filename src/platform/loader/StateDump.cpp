@@ -78,6 +78,16 @@ nlohmann::ordered_json Value(const ChoiceField& choice) {
     return index;  // a value outside the names is shown as it is
 }
 
+nlohmann::ordered_json Value(const std::vector<MethodBinding>* bindings) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const MethodBinding& binding : *bindings) {
+        values.push_back({{"target", Path(binding.target.get())},
+                          {"component", binding.component},
+                          {"method", binding.method}});
+    }
+    return values;
+}
+
 template <class T>
 nlohmann::ordered_json Value(const std::vector<T>* list) {
     nlohmann::ordered_json values = nlohmann::ordered_json::array();

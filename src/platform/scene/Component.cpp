@@ -10,7 +10,9 @@
 namespace depot {
 
 Component::~Component() {
-    ComponentSlots().Remove(slot_);
+    if (slotTable_) {
+        slotTable_->Remove(slot_);
+    }
 }
 
 Transform& Component::transform() const {

@@ -52,7 +52,9 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class ComponentRefBase;
     GameObject* owner_ = nullptr;
+    SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object
     SlotTable::Id slot_;
 };
 

@@ -34,6 +34,14 @@ struct ComponentRefListField {
     bool (*accepts)(const Component& candidate);
 };
 
+// A call bound in scene data (a button's click): the bindable method `method` of the first
+// component of the type named `component` on `target`.
+struct MethodBinding {
+    ObjectRef target;
+    std::string component;
+    std::string method;
+};
+
 // An enumeration stored as an int, written in scene files by name.
 struct ChoiceField {
     std::function<int()> get;
@@ -45,7 +53,7 @@ using FieldValue =
     std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*, ObjectRef*,
                  ComponentRefField, std::vector<int>*, std::vector<float>*,
                  std::vector<std::string>*, std::vector<glm::vec3>*, std::vector<ObjectRef>*,
-                 ComponentRefListField, ChoiceField>;
+                 ComponentRefListField, ChoiceField, std::vector<MethodBinding>*>;
 
 struct FieldInfo {
     std::string_view name;

@@ -5,10 +5,10 @@
 namespace depot {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(&scene), slot_(ObjectSlots().Add(this)) {}
+    : name(std::move(objectName)), scene_(&scene), slot_(scene.handles().objects.Add(this)) {}
 
 GameObject::~GameObject() {
-    ObjectSlots().Remove(slot_);
+    scene_->handles().objects.Remove(slot_);
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -44,7 +44,8 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
-    component->slot_ = ComponentSlots().Add(component.get());
+    component->slotTable_ = &scene_->handles().components;
+    component->slot_ = component->slotTable_->Add(component.get());
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
         behaviours_.push_back(behaviour);
     }

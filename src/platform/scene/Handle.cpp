@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace depot {
 
@@ -36,27 +37,20 @@ void* SlotTable::Get(Id id) const {
     return slot.generation == id.generation ? slot.target : nullptr;
 }
 
-SlotTable& ObjectSlots() {
-    static SlotTable table;
-    return table;
-}
-
-SlotTable& ComponentSlots() {
-    static SlotTable table;
-    return table;
-}
-
-ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->slotId() : SlotTable::Id{}) {}
+ObjectRef::ObjectRef(const GameObject* object)
+    : table_(object ? &object->scene().handles().objects : nullptr),
+      id_(object ? object->slotId() : SlotTable::Id{}) {}
 
 GameObject* ObjectRef::get() const {
-    return static_cast<GameObject*>(ObjectSlots().Get(id_));
+    return table_ ? static_cast<GameObject*>(table_->Get(id_)) : nullptr;
 }
 
 Component* ComponentRefBase::component() const {
-    return static_cast<Component*>(ComponentSlots().Get(id_));
+    return table_ ? static_cast<Component*>(table_->Get(id_)) : nullptr;
 }
 
 void ComponentRefBase::set(const Component* target) {
+    table_ = target ? target->slotTable_ : nullptr;
     id_ = target ? target->slotId() : SlotTable::Id{};
 }
 

@@ -1,7 +1,8 @@
 // Handles: references to scene objects and components that turn null when their target is
-// destroyed. A handle is an index into a process-wide slot table plus the generation of the slot
-// when the handle was made; destroying the target bumps the generation, so stale handles are
-// detected instead of dereferenced.
+// destroyed. A handle is its target's slot table, an index into it and the generation of the
+// slot when the handle was made; destroying the target bumps the generation, so stale handles are
+// detected instead of dereferenced. The tables belong to the engine (HandleTables), so two
+// engines never share one; a handle is read only while its engine lives.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,11 @@ class SlotTable {
     std::vector<std::uint32_t> free_;
 };
 
-SlotTable& ObjectSlots();
-SlotTable& ComponentSlots();
+// The slots of every object and component of one engine's scenes.
+struct HandleTables {
+    SlotTable objects;
+    SlotTable components;
+};
 
 // A reference to a scene object.
 class ObjectRef {
@@ -49,6 +53,7 @@ class ObjectRef {
     bool operator==(const ObjectRef& other) const { return get() == other.get(); }
 
   private:
+    const SlotTable* table_ = nullptr;
     SlotTable::Id id_;
 };
 
@@ -59,6 +64,7 @@ class ComponentRefBase {
     void set(const Component* component);
 
   protected:
+    const SlotTable* table_ = nullptr;
     SlotTable::Id id_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -32,6 +33,11 @@ class ReferenceRemapper : public Fields {
             ref = Mapped(ref.get());
         }
     }
+    void Remap(std::vector<MethodBinding>* bindings) {
+        for (MethodBinding& binding : *bindings) {
+            binding.target = Mapped(binding.target.get());
+        }
+    }
     void Remap(const ComponentRefField& field) { field.ref->set(Mapped(field.ref->component())); }
     void Remap(const ComponentRefListField& field) {
         for (std::size_t i = 0; i < field.size(); ++i) {
@@ -51,6 +57,7 @@ class ReferenceRemapper : public Fields {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
+      handles_(&engine.handles()),
       name_(std::move(name)),
       buildIndex_(buildIndex),
       physics_(std::make_unique<PhysicsWorld>()) {}

@@ -36,6 +36,8 @@ class Scene {
     ~Scene();
 
     Engine& engine() const { return *engine_; }
+    // The engine's handle tables, which every object and component of the scene has a slot in.
+    HandleTables& handles() const { return *handles_; }
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
@@ -121,6 +123,7 @@ class Scene {
     void RemoveDueObjects();
 
     Engine* engine_;
+    HandleTables* handles_;  // the engine's; declared before the objects, which free their slots
     std::string name_;
     int buildIndex_;
     bool alive_ = false;

@@ -213,12 +213,12 @@ void Scene::Remove(GameObject& object) {
             physics_->RemoveCollider(collider->key_);
             removedColliderKeys_.push_back(collider->key_);
         }
-        ComponentSlots().Remove(component->slot_);
+        handles_->components.Remove(component->slot_);
     }
     if (object.transform.parent() && !object.transform.parent()->destroyed_) {
         object.transform.SetParent(nullptr, true);
     }
-    ObjectSlots().Remove(object.slot_);
+    handles_->objects.Remove(object.slot_);
 }
 
 }  // namespace depot

@@ -17,11 +17,7 @@ class Button : public ComponentOf<Button, Component> {
     static constexpr std::string_view kTypeName = "Button";
 
     // A listener bound in scene data: the method `method` of a behaviour on `target`.
-    struct Binding {
-        ObjectRef target;
-        std::string component;  // type name of the behaviour on `target`
-        std::string method;
-    };
+    using Binding = MethodBinding;
 
     Button() = default;
     Button(const Button& other)
@@ -30,7 +26,10 @@ class Button : public ComponentOf<Button, Component> {
     bool interactable = true;
     std::vector<Binding> bindings;
 
-    void describe(Fields& f) override { f.scene("interactable", interactable); }
+    void describe(Fields& f) override {
+        f.scene("interactable", interactable);
+        f.scene("onClick", bindings);
+    }
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }

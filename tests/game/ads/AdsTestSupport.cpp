@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/GameObject.h"
 
 namespace depot::testing {
@@ -53,7 +54,8 @@ MyAdsManager& AdsFixture::Manager() {
 std::vector<double> AdsFixture::RequestTimes(const std::string& service, const std::string& action,
                                              const std::string& adUnitId) {
     std::vector<double> times;
-    for (const AdRequest& request : engine().ads().simulation().requests()) {
+    for (const AdRequest& request :
+         SimulatedAdServices::Of(engine().ads()).simulation().requests()) {
         if (request.service == service && request.action == action &&
             (adUnitId.empty() || request.adUnitId == adUnitId)) {
             times.push_back(request.time);

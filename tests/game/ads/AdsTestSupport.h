@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/ads/MyAdsManager.h"
-#include "platform/ads/AdServices.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {
@@ -40,7 +40,7 @@ class AdsFixture : public SceneFixture {
 
     // The manager with its gauge image and hidden popup; made on first call.
     MyAdsManager& Manager();
-    AdServices& ads() { return engine().ads(); }
+    SimulatedAdServices& ads() { return SimulatedAdServices::Of(engine().ads()); }
     AdSimulation& simulation() { return ads().simulation(); }
     SimulatedMediationSdk& mediation() { return ads().simulatedMediation(); }
     const std::vector<AttributionEvent>& eventsA() { return ads().attributionAEvents().events(); }

@@ -15,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/progression/QuickAds.h"
 #include "game/unlocks/PayZoneTestWorld.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/input/Joystick.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
@@ -87,8 +88,9 @@ class BoostOffersTest : public testing::PayZoneFixture {
     // time; these timelines start without it.
     void Open(int level, int offerCount = 3) {
         store().SetInt(keys::kPlayLevel, level);
-        engine().ads().simulation().ScriptShow(std::string(testing::kAppOpenUnit),
-                                               ShowOutcome::failToDisplay);
+        SimulatedAdServices::Of(engine().ads())
+            .simulation()
+            .ScriptShow(std::string(testing::kAppOpenUnit), ShowOutcome::failToDisplay);
         Restart([&](Scene& s) { Build(s, offerCount); });
     }
     // Which offers stand on screen, by index.
@@ -103,7 +105,8 @@ class BoostOffersTest : public testing::PayZoneFixture {
     }
     // The rest of the video after its reward: game time stands still until it has gone.
     void WatchToTheEnd() {
-        for (int frame = 0; frame < kLongestAdFrames && engine().ads().simulation().onScreen();
+        for (int frame = 0; frame < kLongestAdFrames &&
+                            SimulatedAdServices::Of(engine().ads()).simulation().onScreen();
              ++frame) {
             Step();
         }

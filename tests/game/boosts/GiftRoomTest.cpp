@@ -12,6 +12,7 @@
 #include "game/boosts/BonusManager.h"
 #include "game/progression/QuickAds.h"
 #include "game/unlocks/PayZoneTestWorld.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -178,8 +179,9 @@ TEST_F(GiftRoomTest, thePadDoesNotFillWithAFingerDownAndStepsOffEmpty) {
 }
 
 TEST_F(GiftRoomTest, aVideoNotCompletedLeavesTheDoorClosedUntilTheCourierStepsOnAgain) {
-    engine().ads().simulation().ScriptShow(std::string(testing::kRewardedUnit),
-                                           ShowOutcome::closeEarly);
+    SimulatedAdServices::Of(engine().ads())
+        .simulation()
+        .ScriptShow(std::string(testing::kRewardedUnit), ShowOutcome::closeEarly);
     pad_->gameObject().SetActive(true);
     RunSeconds(testing::kAdsReadySeconds);
     Walk(kPadPosition);

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RewardTextManager.h"
 #include "game/core/SaveKeys.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -146,7 +147,8 @@ TEST_F(GameManagerTest, pointerStateFollowsTheFingerAcrossFrames) {
 // Income on the second level counts twice, whatever its source.
 TEST(GameManagerLevelTwo, doublesIncomeAndTheFloatingAmount) {
     Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
     auto level = std::make_unique<Scene>(engine, "Level 2", 2);
     auto& manager = level->CreateObject("Game Manager").AddComponent<GameManager>();
     engine.OpenScene(std::move(level));

@@ -1,6 +1,8 @@
-// Package motion: the arc's top, exact landing, the car leg, the belt and the backward slide.
-// Each FixedUpdate call is one physics step.
+// Package motion: the arc's top, exact landing, the car leg, the belt and the backward slide, and
+// the hand-over to a new holder. Each FixedUpdate call is one physics step.
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/production/PackageController.h"
 #include "platform/ui/Outline.h"
@@ -145,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(Slides, PackageSlide,
                                            SlideCase{true, 0.02f, {0.02f, 0, 0}},
                                            SlideCase{false, 1.0f, {0, 0, -0.05f}},
                                            SlideCase{false, 0.02f, {0, 0, -0.02f}}));
+
+class HandOver : public PackageControllerTest,
+                 public ::testing::WithParamInterface<HandOverPath> {};
+
+TEST_P(HandOver, makesThePackageTheHoldersUprightTopChildOnItsWayToTheTarget) {
+    PackageController& package = MakePackage({0.5f, 0.0f, 0.0f});
+    package.transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3{1, 0, 0});
+    GameObject& hold = Object("Hold", {1.0f, 2.0f, 3.0f});
+    hold.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0});
+    Object("Carried", {}, &hold);
+    const glm::vec3 world = package.transform().position();
+    const glm::vec3 target{0.0f, 0.4f, 0.0f};
+
+    HandOverPackage(package.gameObject(), hold, target, GetParam());
+
+    ASSERT_EQ(hold.transform.childCount(), 2);
+    EXPECT_EQ(hold.transform.GetChild(1), &package.gameObject());
+    EXPECT_NEAR(glm::distance(package.transform().position(), world), 0.0f, 1e-5f);
+    EXPECT_EQ(package.transform().localRotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (GetParam() == HandOverPath::arc) {
+        EXPECT_TRUE(package.pick);
+        EXPECT_EQ(package.finalePosition, target);
+    } else {
+        EXPECT_TRUE(package.move);
+        EXPECT_EQ(package.packagePosition, target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HandOver,
+                         ::testing::Values(HandOverPath::arc, HandOverPath::straight));
 
 }  // namespace
 }  // namespace depot

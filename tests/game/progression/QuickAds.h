@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "game/ads/MyAdsManager.h"
-#include "platform/ads/AdServices.h"
-#include "platform/scene/Engine.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 
 namespace depot::testing {
 
@@ -40,12 +40,12 @@ inline void ConfigureQuickAds(Engine& engine) {
     settings.simulation.canRequestAds = false;
     settings.simulation.videoSeconds = kVideoSeconds;
     settings.simulation.closeAfterRewardSeconds = kCloseAfterRewardSeconds;
-    engine.ads().Configure(settings, {});
+    SimulatedAdServices::Of(engine.ads()).Configure(settings, {});
 }
 
 // How many times the game asked the services to show the ad unit.
 inline long ShowsOf(Engine& engine, std::string_view adUnitId) {
-    const auto& requests = engine.ads().simulation().requests();
+    const auto& requests = SimulatedAdServices::Of(engine.ads()).simulation().requests();
     return std::count_if(requests.begin(), requests.end(), [&](const AdRequest& request) {
         return request.action == "show" && request.adUnitId == adUnitId;
     });

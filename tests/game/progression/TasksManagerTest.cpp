@@ -6,6 +6,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/progression/LevelTable.h"
 #include "game/progression/TasksManager.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -81,7 +82,7 @@ TEST_F(TasksManagerTest, levelUpReachesTheAdsManagersLevelRecord) {
     TasksManager::OnAddGameExp(TasksManager::GetLevelUpExpNeed());
     ASSERT_EQ(TasksManager::currentPlayLv, 10);
     RunSeconds(2.1);
-    const auto& events = engine().ads().attributionBEvents().events();
+    const auto& events = SimulatedAdServices::Of(engine().ads()).attributionBEvents().events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "L_USER_V10");
     MyAdsManager::ResetClassState();

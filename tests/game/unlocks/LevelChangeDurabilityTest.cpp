@@ -16,6 +16,7 @@
 
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/unlocks/UnlockNextLevel.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -128,7 +129,7 @@ class NextLevelSource : public SceneSource {
 [[noreturn]] void PlayTheLevelChange(const std::filesystem::path& folder, int killAt) {
     InstallCountingFiles(killAt);
     Engine engine(Store::OpenFile(folder), DeviceClock::Virtual(testing::SceneFixture::StartTime()),
-                  testing::SceneFixture::kSeed);
+                  testing::SceneFixture::kSeed, std::make_unique<SimulatedAdServices>());
     engine.SetSceneSource(std::make_unique<NextLevelSource>());
     auto scene = std::make_unique<Scene>(engine, "Level", 1);
     const testing::Basics basics = testing::MakeBasics(*scene);

@@ -11,6 +11,7 @@
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
 #include "game/unlocks/UnlockPortWithRV.h"
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/ui/Image.h"
 
 namespace depot {
@@ -119,8 +120,9 @@ TEST_F(RewardPadsTest, fillRunsForTwoSecondsPausedByTheFingerAndResetBySteppingO
 
 TEST_F(RewardPadsTest, oneVideoIsAskedForPerStay) {
     Restart([this](Scene& s) { BuildMachinePad(s, "Gold Machine"); });
-    engine().ads().simulation().ScriptShow(std::string(testing::kRewardedUnit),
-                                           ShowOutcome::closeEarly);
+    SimulatedAdServices::Of(engine().ads())
+        .simulation()
+        .ScriptShow(std::string(testing::kRewardedUnit), ShowOutcome::closeEarly);
     RunSeconds(testing::kAdsReadySeconds);
     StepOn();
     RunSeconds(8.0);

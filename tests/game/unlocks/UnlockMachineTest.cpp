@@ -9,8 +9,8 @@
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/unlocks/UnlockMachine.h"
+#include "platform/engine/Engine.h"
 #include "platform/events/GameEvents.h"
-#include "platform/scene/Engine.h"
 
 namespace depot {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads/AdServices.h"
+#include "platform/ads/SimulatedAdServices.h"
 
 namespace depot {
 namespace {
@@ -51,7 +51,7 @@ class SimulatedAds : public ::testing::Test {
         log.clear();
     }
 
-    AdServices ads;
+    SimulatedAdServices ads;
     SubscriptionSet subscriptions;
     std::vector<std::string> log;
 };

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/AdServices.h"
+#include "platform/ads/SimulatedAdServices.h"
 
 namespace depot {
 namespace {
@@ -28,7 +28,7 @@ TEST(AttributionFiles, eachEventIsOneJsonLineInTheSaveFolder) {
                                          ("depot-attribution-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    AdServices ads;
+    SimulatedAdServices ads;
     AdSettings settings;
     settings.attributionAApiKey = "SECRETKEYA";
     settings.attributionBDevKey = "secretkeyb";
@@ -43,18 +43,18 @@ TEST(AttributionFiles, eachEventIsOneJsonLineInTheSaveFolder) {
     ads.attributionB().SendEvent("ShowAppOpenAd", {{"ShowAppOpenAd", "1"}});
     ads.attributionB().SendEvent("L_USER_V10", {{"L_USER_V10", "1"}});
 
-    const auto aLines = ReadLines(folder / AdServices::kAttributionAFile);
+    const auto aLines = ReadLines(folder / SimulatedAdServices::kAttributionAFile);
     ASSERT_EQ(aLines.size(), 1u);
     EXPECT_DOUBLE_EQ(aLines[0]["time"].get<double>(), 1.5);
     EXPECT_EQ(aLines[0]["service"], "A");
     EXPECT_EQ(aLines[0]["event"], "L_USER_V10");
     EXPECT_TRUE(aLines[0]["values"].empty());
-    const auto bLines = ReadLines(folder / AdServices::kAttributionBFile);
+    const auto bLines = ReadLines(folder / SimulatedAdServices::kAttributionBFile);
     ASSERT_EQ(bLines.size(), 2u);
     EXPECT_EQ(bLines[0]["event"], "ShowAppOpenAd");
     EXPECT_EQ(bLines[0]["values"]["ShowAppOpenAd"], "1");
 
-    std::ifstream all(folder / AdServices::kAttributionBFile);
+    std::ifstream all(folder / SimulatedAdServices::kAttributionBFile);
     const std::string text((std::istreambuf_iterator<char>(all)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("secretkeyb"), std::string::npos);
     EXPECT_EQ(ads.simulatedAttributionA().connectCount(), 1);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/Gadget.h"
 #include "platform/loader/ScratchFolder.h"
 #include "platform/physics/Collider.h"
@@ -62,7 +63,8 @@ class SceneLoaderTest : public ::testing::Test {
     }
 
     ComponentTypes types_;
-    Engine engine_{Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1};
+    Engine engine_{Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                   std::make_unique<SimulatedAdServices>()};
     SceneLoader loader_{kAssets, types_};
 };
 

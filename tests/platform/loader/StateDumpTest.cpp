@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/Gadget.h"
 #include "platform/loader/SceneLoader.h"
 
@@ -17,7 +18,8 @@ TEST(StateDump, writesEveryFieldObjectAndStoredKeyOfTheRunningScene) {
     RegisterPlatformTypes(types);
     types.Add<Gadget>();
     Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::Parse("2024-05-01 10:00:00").value()), 1);
+                  DeviceClock::Virtual(LocalDateTime::Parse("2024-05-01 10:00:00").value()), 1,
+                  std::make_unique<SimulatedAdServices>());
     Result<std::unique_ptr<Scene>> loaded = SceneLoader(kAssets, types).Load(engine, 1);
     ASSERT_TRUE(loaded) << loaded.error().ToText();
     Scene& scene = engine.OpenScene(std::move(*loaded));
@@ -55,7 +57,8 @@ TEST(StateDump, writesReferencesToRemovedObjectsAsNull) {
     ComponentTypes types;
     RegisterPlatformTypes(types);
     types.Add<Gadget>();
-    Engine engine(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1);
+    Engine engine(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                  std::make_unique<SimulatedAdServices>());
     Result<std::unique_ptr<Scene>> loaded = SceneLoader(kAssets, types).Load(engine, 1);
     ASSERT_TRUE(loaded) << loaded.error().ToText();
     Scene& scene = engine.OpenScene(std::move(*loaded));

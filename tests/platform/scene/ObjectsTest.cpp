@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
@@ -361,6 +363,23 @@ TEST_F(Objects, handlesOfARemovedObjectStayNullWhenItsSlotIsReused) {
     }
     EXPECT_FALSE(stale);
     EXPECT_EQ(stale.get(), nullptr);
+}
+
+TEST_F(Objects, eachEngineKeepsItsOwnHandleTable) {
+    Engine other(Store::OpenInMemory(), DeviceClock::Virtual(StartTime()), kSeed,
+                 std::make_unique<SimulatedAdServices>());
+    Scene elsewhere(other, "Elsewhere", 0);
+    GameObject& here = Object("Here");
+    GameObject& there = elsewhere.CreateObject("There");
+    auto& hereProbe = here.AddComponent<Probe>();
+    auto& thereProbe = there.AddComponent<Probe>();
+
+    // Numbered by its own engine alone, and found in its own table.
+    EXPECT_EQ(there.slotId(), here.slotId());
+    EXPECT_EQ(thereProbe.slotId(), hereProbe.slotId());
+    EXPECT_EQ(ObjectRef(&here).get(), &here);
+    EXPECT_EQ(ObjectRef(&there).get(), &there);
+    EXPECT_EQ(Ref<Probe>(&thereProbe).get(), &thereProbe);
 }
 
 }  // namespace

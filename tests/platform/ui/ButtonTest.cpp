@@ -2,6 +2,7 @@
 // interactable, switched on and shown.
 #include <gtest/gtest.h>
 
+#include "platform/loader/StateDump.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
 
@@ -69,6 +70,29 @@ TEST_P(BlockedButton, aClickDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(States, BlockedButton,
                          ::testing::Values(Blocked::NotInteractable, Blocked::SwitchedOff,
                                            Blocked::Hidden, Blocked::ParentHidden));
+
+TEST_F(Buttons, aCopiedTemplatesButtonCallsTheCopyNotTheTemplate) {
+    GameObject& stall = scene().CreateTemplate("Stall");
+    auto& templateShop = stall.AddComponent<Shop>();
+    GameObject& close = scene().CreateTemplate("Close Button", &stall);
+    close.AddComponent<Button>().bindings.push_back(Button::Binding{&stall, "Shop", "Close"});
+
+    GameObject& copy = scene().Instantiate(stall, glm::vec3{0.0f}, glm::quat{1, 0, 0, 0});
+    Step();
+    auto* copiedButton = copy.transform.GetChild(0)->GetComponent<Button>();
+    ASSERT_NE(copiedButton, nullptr);
+    EXPECT_EQ(copiedButton->bindings.at(0).target.get(), &copy);
+    copiedButton->Click();
+    EXPECT_EQ(copy.GetComponent<Shop>()->closed, 1);
+    EXPECT_EQ(templateShop.closed, 0);
+}
+
+TEST_F(Buttons, theStateDumpShowsTheBindings) {
+    const nlohmann::ordered_json dumped =
+        DumpState(engine())["objects"][1]["components"]["Button"]["onClick"];
+    EXPECT_EQ(dumped, nlohmann::ordered_json::parse(
+                          R"([{"target": "Shop", "component": "Shop", "method": "Open"}])"));
+}
 
 TEST_F(Buttons, aBindingWhoseTargetIsGoneIsSkippedAndTheRestStillRun) {
     GameObject& doomed = Object("Doomed");

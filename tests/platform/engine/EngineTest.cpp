@@ -5,8 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Probe.h"
-#include "platform/scene/Engine.h"
+#include "platform/ads/SimulatedAdServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Probe.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {
@@ -120,7 +121,7 @@ TEST_F(Engines, thePauseLastsUntilItsLastReasonEnds) {
 }
 
 TEST_F(Engines, gameTimeStandsStillWhilePausedButTheAdOnScreenRunsOn) {
-    AdSimulation& ads = engine().ads().simulation();
+    AdSimulation& ads = SimulatedAdServices::Of(engine().ads()).simulation();
     int delivered = 0;
     ads.Post(1.0, [&delivered] { ++delivered; });
     RunSeconds(0.5);
@@ -164,7 +165,8 @@ class EngineStore : public ::testing::Test {
 };
 
 TEST_F(EngineStore, writesTheStoreBackAtTheEndOfEveryFrame) {
-    Engine engine(Store::OpenFile(folder), DeviceClock::Virtual(LocalDateTime{}), 1);
+    Engine engine(Store::OpenFile(folder), DeviceClock::Virtual(LocalDateTime{}), 1,
+                  std::make_unique<SimulatedAdServices>());
     Scene& scene = engine.OpenScene(std::make_unique<Scene>(engine, "Level", 1));
     auto& payer = scene.CreateObject("Payer").AddComponent<Probe>();
     int frames = 0;

@@ -1,8 +1,12 @@
 // Engine: what lives across scenes. The store, the device clock, the random generator, the
-// input, the game's event stream, and the scene manager that opens scenes by build index at the
-// end of a frame. It also holds the app's pause: while any reason for it lasts (a full-screen ad,
-// the background), frames still run, so that the ad services deliver their callbacks and the
-// screen is drawn, but the scene's game time stands still.
+// input, the ad and attribution services that the program plugs in (through their interfaces
+// only), the game's event stream, the handle tables of its objects and components, and the scene
+// manager that opens scenes by build index at the end of a frame. It also holds the app's pause:
+// while any reason for it lasts (a full-screen ad, the background), frames still run, so that the
+// ad services deliver their callbacks and the screen is drawn, but the scene's game time stands
+// still.
+// Depends on: platform/scene (Scene), events, Store, DeviceClock, Random, Input; AdServices by
+// name only.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +14,6 @@
 #include <optional>
 
 #include "platform/Random.h"
-#include "platform/ads/AdServices.h"
 #include "platform/events/GameEvents.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +21,8 @@
 #include "platform/time/DeviceClock.h"
 
 namespace depot {
+
+class AdServices;
 
 // Makes the scene of a build index (from the scene files, in the program).
 class SceneSource {
@@ -34,7 +39,7 @@ enum class PauseReason { fullScreenAd, background };
 
 class Engine {
   public:
-    Engine(Store store, DeviceClock clock, std::uint64_t seed);
+    Engine(Store store, DeviceClock clock, std::uint64_t seed, std::unique_ptr<AdServices> ads);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -43,7 +48,9 @@ class Engine {
     DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
-    AdServices& ads() { return adServices_; }
+    // The slots behind every handle to this engine's objects and components.
+    HandleTables& handles() { return handles_; }
+    AdServices& ads() { return *adServices_; }
     GameEvents& events() { return events_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
@@ -77,8 +84,9 @@ class Engine {
     DeviceClock clock_;
     Random random_;
     Input input_;
-    AdServices adServices_;
+    std::unique_ptr<AdServices> adServices_;
     GameEvents events_;
+    HandleTables handles_;  // outlives the scene, whose objects leave it when they end
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> requestedScene_;

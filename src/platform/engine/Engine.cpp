@@ -1,12 +1,17 @@
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/Log.h"
+#include "platform/ads/AdServices.h"
 
 namespace depot {
 
-Engine::Engine(Store store, DeviceClock clock, std::uint64_t seed)
-    : store_(std::move(store)), clock_(std::move(clock)), random_(seed) {
-    adServices_.SetPauseHook([this](bool paused) { SetPaused(PauseReason::fullScreenAd, paused); });
+Engine::Engine(Store store, DeviceClock clock, std::uint64_t seed, std::unique_ptr<AdServices> ads)
+    : store_(std::move(store)),
+      clock_(std::move(clock)),
+      random_(seed),
+      adServices_(std::move(ads)) {
+    adServices_->SetPauseHook(
+        [this](bool paused) { SetPaused(PauseReason::fullScreenAd, paused); });
 }
 
 Engine::~Engine() {
@@ -29,7 +34,7 @@ bool Engine::RunFrame(double deltaSeconds) {
     clock_.Advance(deltaSeconds);
     // Ad callbacks arrive between frames, and the ad on screen runs its own time: it may end
     // the pause, and then this frame's game time runs.
-    adServices_.Advance(deltaSeconds);
+    adServices_->Advance(deltaSeconds);
     if (scene_) {
         scene_->RunFrame(paused() ? 0.0 : deltaSeconds);
     }
