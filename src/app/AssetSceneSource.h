@@ -1,6 +1,6 @@
 // AssetSceneSource: opens scenes by build index from the scene files of the assets folder, for
 // the engine's LoadScene. A scene that cannot be loaded is logged with its file and place.
-// Depends on: loader/SceneLoader, scene/Engine.
+// Depends on: loader/SceneLoader, engine/Engine.
 #pragma once
 
 #include <memory>

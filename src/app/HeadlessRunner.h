@@ -1,7 +1,7 @@
 // HeadlessRunner: the program without a window. It runs fixed frames of game time as fast as it
 // can on a virtual clock, then writes the store back, writes the state dump and tells how long
 // the run took, so a run is repeatable and a day of play takes moments.
-// Depends on: app (CommandLine, Startup, InputDriver), scene/Engine, loader/StateDump.
+// Depends on: app (CommandLine, Startup, InputDriver), engine/Engine, loader/StateDump.
 #pragma once
 
 #include <ostream>

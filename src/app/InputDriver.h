@@ -1,6 +1,6 @@
 // InputDriver: what feeds the engine's input in a headless run instead of a person: a script
 // or the autopilot. The headless loop calls it before every frame.
-// Depends on: scene/Engine.
+// Depends on: engine/Engine.
 #pragma once
 
 #include <string>

@@ -8,7 +8,7 @@
 // are counted in frames. The first lines name the seed and the device clock's start. Each frame's
 // lines are written and flushed once the frame has run, and a second without input is written as it
 // passes, so a crash or a closed window keeps what was played.
-// Depends on: scene/Engine (input, pause, ad simulation), time/LocalDateTime, app/CommandLine
+// Depends on: engine/Engine (input, pause, ad simulation), time/LocalDateTime, app/CommandLine
 // (the headless frame time), app/SoundChoice, store, Log.
 #pragma once
 

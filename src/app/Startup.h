@@ -1,7 +1,7 @@
 // Startup: what the program does before its first frame, shared by the windowed and the
 // headless program. It checks every scene of the build, opens the save and makes the engine
 // with the start scene open. A broken scene stops the start with its file and place.
-// Depends on: loader (ComponentTypes, SceneLoader), scene/Engine, store, time, game/GameTypes.
+// Depends on: loader (ComponentTypes, SceneLoader), engine/Engine, store, time, game/GameTypes.
 #pragma once
 
 #include <memory>

@@ -4,7 +4,7 @@
 // the game and saves it, showing it resumes it; every write-back of the save is copied into the
 // page's persistent storage; and a small test hook reads the game's state (the page's browser
 // test uses it). WindowHost.cpp is the desktop's, WindowHostWeb.cpp the browser's.
-// Depends on: scene/Engine; in the browser emscripten and game/ (GameManager, PlayerController).
+// Depends on: engine/Engine; in the browser emscripten and game/ (GameManager, PlayerController).
 #pragma once
 
 #include <functional>

@@ -3,7 +3,7 @@
 // joystick where the finger went down, or WASD and the arrow keys); a press on a HUD area is the
 // HUD's. Focus loss, minimising and the app's background events pause the game and let go of
 // everything held; focus, restoring and the foreground events resume it.
-// Depends on: SDL2 (events only, no display), scene/Engine, render (HudHitAreas, HudLayout,
+// Depends on: SDL2 (events only, no display), engine/Engine, render (HudHitAreas, HudLayout,
 // FloatingJoystick, KeyboardAxes, KeyboardFinger).
 #pragma once
 

@@ -1,6 +1,6 @@
 // WindowedRunner: the windowed program's main loop (window, drawing, touch, mouse and keyboard).
 // Built only with the render library.
-// Depends on: scene/Engine, app/PlayRecorder.
+// Depends on: engine/Engine, app/PlayRecorder.
 #pragma once
 
 #include <filesystem>
