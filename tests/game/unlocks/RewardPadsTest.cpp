@@ -2,6 +2,7 @@
 // one video asked for per stay, and the grants: the machine pad opens its machine with 5
 // experience ("Machine 1" completes the tutorial), the port pad opens its port with a car.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "game/unlocks/UnlockMachineWithRV.h"
 #include "game/unlocks/UnlockPortWithRV.h"
 #include "platform/ads/SimulatedAdServices.h"
+#include "platform/events/GameEvents.h"
 #include "platform/ui/Image.h"
 
 namespace depot {
@@ -78,6 +80,15 @@ class RewardPadsTest : public testing::PayZoneFixture {
     void StepOn() { Walk(*basics_.courier, kPadPosition); }
     void StepOff() { Walk(*basics_.courier, testing::kAway); }
     long videosAsked() { return testing::ShowsOf(engine(), testing::kRewardedUnit); }
+    std::vector<GameEvent> PortOpenings() {
+        std::vector<GameEvent> opened;
+        for (const GameEvent& event : engine().events().events()) {
+            if (event.kind == GameEventKind::portOpened) {
+                opened.push_back(event);
+            }
+        }
+        return opened;
+    }
 
     testing::Basics basics_;
     testing::Factory factory_;
@@ -202,6 +213,10 @@ TEST_F(RewardPadsTest, portGrantCallsTheCarStoresThePortAndPutsThePadAway) {
     EXPECT_FALSE(display_->activeSelf());
     EXPECT_FALSE(padTrigger_->enabled);
     EXPECT_EQ(TasksManager::CurrentPlayExp(), 0);
+    const std::vector<GameEvent> opened = PortOpenings();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].price, 0) << "a video costs no money";
+    EXPECT_EQ(opened[0].count, 2);
     RunSeconds(5.1);
     EXPECT_FALSE(portPad_->gameObject().activeSelf());
 }
@@ -218,6 +233,7 @@ TEST_F(RewardPadsTest, aPortVideoWhoseRewardIsReportedTwiceCallsOneCar) {
     Step();
     EXPECT_EQ(factory_.carCount(), carsBefore + 1);
     EXPECT_EQ(basics_.gameManager->activePorts, std::vector<ObjectRef>{stop_});
+    EXPECT_EQ(PortOpenings().size(), 1u);
 }
 
 }  // namespace
