@@ -67,8 +67,10 @@ void UnlockNextLevel::StartNextLevel() {
     store.SetInt(keys::kCurrentMoney, carried);
     store.SetInt(keys::kLevel, nextLevel);
     store.Save();
+    // What the old scene still does until the next one opens (a task counting this zone,
+    // income of this frame) must not reach the next level's save.
+    store.Seal();
     if (wallet) {
-        // Income that still arrives in this frame adds to the carried wallet, not the old one.
         wallet->currentMoney = carried;
     }
     PostGameEvent(*this, GameEventKind::levelChange, gameObject().Path(), _fullPrice, nextLevel);

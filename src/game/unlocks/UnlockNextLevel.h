@@ -1,7 +1,9 @@
 // UnlockNextLevel: the pay zone that ends a level. Paid in full, the saved game is cleared down
 // to the money carried over (plus a bonus) and the index of the next level, and that level's
 // scene opens. The clearing and the three keys are made durable in one store write-back, so a
-// program killed during the change finds either the old level or the new one. A zone placed in
+// program killed during the change finds either the old level or the new one; the store then
+// refuses writes until the next scene opens, so nothing of the closing level (a task counting
+// this zone, income of the same frame) reaches the new save. A zone placed in
 // the last scene of the build has no level to lead to: it hides itself and never takes money,
 // and the save is never cleared there.
 // Depends on: PayZone (kNextLevelPayRule), GameManager, SaveKeys, platform/scene Engine.

@@ -20,6 +20,8 @@ Engine::~Engine() {
 
 Scene& Engine::OpenScene(std::unique_ptr<Scene> scene) {
     scene_.reset();
+    // The old scene is gone: the new one writes its own save.
+    store_.Unseal();
     scene_ = std::move(scene);
     scene_->BringToLife();
     return *scene_;

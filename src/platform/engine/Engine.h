@@ -54,7 +54,8 @@ class Engine {
     GameEvents& events() { return events_; }
 
     void SetSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
-    // Opens a scene now, replacing the active one (the program's first scene, tests).
+    // Opens a scene now, replacing the active one (the program's first scene, tests), and lets
+    // the store take writes again if a level change had sealed it.
     Scene& OpenScene(std::unique_ptr<Scene> scene);
     // Opens the scene of a build index at the end of the current frame; everything of the old
     // scene ends with it.

@@ -62,6 +62,9 @@ void Store::SetString(std::string_view key, std::string_view value) {
 }
 
 void Store::Set(std::string_view key, Value value) {
+    if (!AcceptsWrite(key)) {
+        return;
+    }
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) {
         return;
@@ -71,9 +74,32 @@ void Store::Set(std::string_view key, Value value) {
 }
 
 void Store::DeleteAll() {
+    if (!AcceptsWrite("every key")) {
+        return;
+    }
     values_.clear();
     changedKeys_.clear();
     deleteAllPending_ = true;
+}
+
+void Store::Seal() {
+    sealed_ = true;
+    sealedWriteLogged_ = false;
+}
+
+void Store::Unseal() {
+    sealed_ = false;
+}
+
+bool Store::AcceptsWrite(std::string_view key) {
+    if (!sealed_) {
+        return true;
+    }
+    if (!sealedWriteLogged_) {
+        sealedWriteLogged_ = true;
+        Log::Info("The scene is closing: its write of '{}' and any later one are not saved", key);
+    }
+    return false;
 }
 
 void Store::WriteBack() {

@@ -75,6 +75,13 @@ class Store {
     void SetString(std::string_view key, std::string_view value);
     void DeleteAll();
 
+    // From Seal() until Unseal(), every write and clearing is refused (the first one is logged):
+    // a level change seals the store once it has written the next level's save, so that nothing
+    // of the closing scene reaches that save; the engine unseals it when the next scene opens.
+    void Seal();
+    void Unseal();
+    bool sealed() const { return sealed_; }
+
     // Writes every change since the last write-back in one transaction; nothing when nothing
     // changed. A failed write is logged and its changes are kept for the next write-back.
     void WriteBack();
@@ -122,6 +129,8 @@ class Store {
     // False when changes remain unwritten.
     bool WriteChanges();
     void Set(std::string_view key, Value value);
+    // Whether a write may go on; logs the first one refused while sealed.
+    bool AcceptsWrite(std::string_view key);
     void LogKindMismatchOnce(std::string_view key, std::string_view wantedKind) const;
 
     // The statements are declared after the database so that they are finalized first.
@@ -136,6 +145,8 @@ class Store {
     std::map<std::string, Value, std::less<>> values_;
     KeySet changedKeys_;
     bool deleteAllPending_ = false;
+    bool sealed_ = false;
+    bool sealedWriteLogged_ = false;
     bool writeFailing_ = false;
     bool writeFailureTold_ = false;
     mutable KeySet kindMismatchLogged_;

@@ -1,12 +1,15 @@
 // The next-level zone: a half-paid zone keeps its remainder over a restart; paid in full, the
 // store holds only the carried wallet (plus the bonus), "userStatus" and the next level, and the
-// next level opens from its defaults; in the last level of the build the zone takes nothing.
+// next level opens from its defaults, also when a task of the old level counts the zone's
+// opening; in the last level of the build the zone takes nothing.
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <gtest/gtest.h>
 
+#include "game/progression/SingleTask.h"
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/unlocks/UnlockNextLevel.h"
 
@@ -18,6 +21,7 @@ using testing::MakeObject;
 constexpr glm::vec3 kZone{0.0f, 0.0f, 0.0f};
 constexpr int kZonePrice = 400;
 constexpr int kLevelCount = 3;  // the start scene and levels 1 and 2
+constexpr std::string_view kZoneTaskProgress = "Open ZonesProgress";
 
 using Value = std::variant<int, std::string>;
 
@@ -63,6 +67,11 @@ class UnlockNextLevelTest : public testing::PayZoneFixture {
         zone_->gameManager = basics_.gameManager;
         zone_->player = basics_.courier;
         zone_->unlockMoneyTemplate = basics_.bill;
+        // An unfinished task that counts every zone opened by paying, this one included.
+        auto& task = MakeObject(scene, "Open Zones Task").AddComponent<SingleTask>();
+        task.taskName = "Open Zones";
+        task.targetCount = 4;
+        task.countEvent = TaskEvent::zoneOpened;
     }
     std::map<std::string, Value> Stored() {
         std::map<std::string, Value> entries;
@@ -99,6 +108,7 @@ TEST_F(UnlockNextLevelTest, payingInFullLeavesOnlyTheCarriedWalletAndTheNextLeve
     store().SetInt(keys::kPlayLevel, 7);
     store().SetInt(keys::kUnlockedPort, 5);
     store().SetString(keys::kInstallTime, "2024-03-01 09:00:00");
+    store().SetInt(kZoneTaskProgress, 1);
     Open();
     basics_.gameManager->currentMoney = kZonePrice + 37;
     Walk(*basics_.courier, kZone);
@@ -107,14 +117,16 @@ TEST_F(UnlockNextLevelTest, payingInFullLeavesOnlyTheCarriedWalletAndTheNextLeve
     }
     ASSERT_EQ(opened_, 2);
     const std::map<std::string, Value> expected{
-        {std::string(keys::kCurrentMoney), Value{37 + UnlockNextLevel::kLevelChangeBonus}},
+        {std::string(keys::kCurrentMoney), Value{37 + 200}},
         {std::string(keys::kLevel), Value{2}},
         {std::string(keys::kUserStatus), Value{std::string(keys::kOld)}},
     };
-    EXPECT_EQ(Stored(), expected);
+    EXPECT_EQ(Stored(), expected) << "the old level's task count stays out of the new save";
     const auto* next = engine().activeScene()->FindObjectOfType<GameManager>();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->currentMoney, 37 + UnlockNextLevel::kLevelChangeBonus);
+    EXPECT_EQ(next->currentMoney, 37 + 200);
+    store().SetInt(kZoneTaskProgress, 1);
+    EXPECT_EQ(store().GetInt(kZoneTaskProgress, 0), 1) << "the next level writes its own save";
 }
 
 TEST_F(UnlockNextLevelTest, inTheLastLevelTheZoneIsHiddenAndTheSaveKept) {

@@ -75,6 +75,20 @@ TEST(Store, deleteAllForgetsEveryKey) {
     EXPECT_TRUE(store.Entries().empty());
 }
 
+TEST(Store, aSealedStoreRefusesWritesAndClearingUntilUnsealed) {
+    Store store = Store::OpenInMemory();
+    store.SetInt("Level", 2);
+    store.Seal();
+    store.SetInt("Open ZonesProgress", 1);
+    store.SetString("Level", "3");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("Open ZonesProgress"));
+    EXPECT_EQ(store.GetInt("Level", 0), 2);
+    store.Unseal();
+    store.SetInt("Open ZonesProgress", 1);
+    EXPECT_EQ(store.GetInt("Open ZonesProgress", 0), 1);
+}
+
 TEST(Store, listsEntriesInKeyOrderWithTheirKinds) {
     Store store = Store::OpenInMemory();
     store.SetString("b", "two");
