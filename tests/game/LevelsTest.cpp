@@ -1,6 +1,8 @@
 // Every level of the build carries every feature of the game, five ports or more, and more
 // machines and package kinds than the level before; every level but the last ends at a
-// next-level zone, and the last has none, so finishing it never clears the save.
+// next-level zone, and the last has none, so finishing it never clears the save. The courier and
+// the machines start every level at the first step of the courier's upgrade station, which puts
+// that step in place only once port 1 opens.
 #include <map>
 #include <memory>
 #include <set>
@@ -9,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/production/PackageMaker.h"
+#include "game/upgrades/UpgradePlayer.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
@@ -42,6 +47,48 @@ LevelCensus Count(const Scene& scene) {
         }
     }
     return census;
+}
+
+// The single component of a type in the scene, or null.
+template <class T>
+const T* Only(const Scene& scene) {
+    const T* found = nullptr;
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            if (const auto* typed = dynamic_cast<const T*>(component.get())) {
+                EXPECT_EQ(found, nullptr) << "two of " << T::kTypeName;
+                found = typed;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(Levels, everyLevelStartsTheCourierAndTheMachinesAtTheStationsFirstStep) {
+    ComponentTypes types;
+    RegisterPlatformTypes(types);
+    RegisterGameTypes(types);
+    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+    const auto list = loader.BuildList();
+    ASSERT_TRUE(list);
+    Engine engine(Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
+    for (int level = 1; level < static_cast<int>(list->size()); ++level) {
+        auto scene = loader.Load(engine, level);
+        ASSERT_TRUE(scene) << "level " << level;
+        const auto* courier = Only<PlayerController>(**scene);
+        const auto* station = Only<UpgradePlayer>(**scene);
+        const auto* game = Only<GameManager>(**scene);
+        ASSERT_TRUE(courier && station && game) << "level " << level;
+        ASSERT_FALSE(station->playerCapacityList.empty() || station->playerSpeedList.empty() ||
+                     station->machinesCapacityList.empty())
+            << "level " << level;
+        EXPECT_EQ(courier->maxHold, station->playerCapacityList[0]) << "level " << level;
+        EXPECT_EQ(courier->speed, station->playerSpeedList[0]) << "level " << level;
+        EXPECT_EQ(game->machinesMaxCapacity, station->machinesCapacityList[0])
+            << "level " << level;
+    }
 }
 
 TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) {
