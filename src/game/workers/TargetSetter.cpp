@@ -119,6 +119,9 @@ void TargetSetter::SendToNext(bool toPort) {
             }
             agent.isStopped = false;
             _destinationObject = place;
+            // The stall watch times the way to this destination, not the standing before it.
+            _stalledSeconds = 0.0f;
+            stallAnchor_ = transform().position();
         } else {
             agent.isStopped = true;
             StartRoutine(RetryLater());

@@ -2,7 +2,8 @@
 // closed port's stop position does not stop it, it never takes two packages in one physics step,
 // and it never stands for good: a machine or port that closes, a target the mesh cannot reach
 // (from the start, or from the moment a separator goes up) and empty lists of open places all
-// lead it to the next target, or to wait and ask again.
+// lead it to the next target, or to wait and ask again. Standing with its walk switch on before
+// it gets a destination does not count as being stuck on the way there.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -130,6 +131,26 @@ TEST_F(WorkerTargets, separatorRaisedOnTheWayLeadsToAReachableMachineAfterAStall
         << "it gave up on the far machine once it stood still at the separator";
     ASSERT_GT(StepUntil([&] { return LoaderOf(worker)._insideReadyPackagesStock; }), 0);
     EXPECT_LT(At(worker).z, 0.0f) << "never through the separator";
+}
+
+TEST_F(WorkerTargets, standingWithItsWalkSwitchOnDoesNotRedispatchItOnceSent) {
+    GameObject& first = MakeTable("First", {-8.0f, 0.9f, -8.0f}, 5, false);
+    GameObject& second = MakeTable("Second", {8.0f, 0.9f, -8.0f}, 5, false);
+    TargetSetter& worker = MakeWorker({0.0f, 0.0f, 0.0f});
+    RunSeconds(0.6);  // its first trip found nothing open
+    // It stands where it was sent, walk switch on, longer than a stall takes.
+    AgentOf(worker).isStopped = false;
+    AgentOf(worker).SetDestination(At(worker));
+    RunSeconds(4.0);
+    gameManager->activeMachines.emplace_back(&first);
+    gameManager->activeMachines.emplace_back(&second);
+    const int drawn = manager->machineIndex;
+    worker.StartRoutine(worker.SetNextMachine());
+    ASSERT_GT(StepUntil([&] { return LoaderOf(worker).nextMachineTable.get() == &first; }, 100), 0);
+    RunSeconds(1.0);
+    EXPECT_EQ(LoaderOf(worker).nextMachineTable.get(), &first) << "it was sent on to the next";
+    EXPECT_EQ(manager->machineIndex, drawn) << "a walking worker keeps its index: no draw";
+    EXPECT_FALSE(AgentOf(worker).isStopped);
 }
 
 TEST_F(WorkerTargets, withNoMachineOpenItWaitsAndGoesWhenOneOpens) {
