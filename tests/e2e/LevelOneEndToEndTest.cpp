@@ -59,7 +59,8 @@ constexpr double kWorkersBackSeconds = 5;  // the last hired worker is back afte
 constexpr double kComebackRunSeconds = 15 * 60;
 constexpr double kDeterminismRunSeconds = 120;
 
-// Level 1's state when the courier first steps on its next-level zone: everything else is bought.
+// Level 1's state when the courier last stepped on its next-level zone before the level change:
+// everything else is bought by then. (He may cross the zone earlier on his way elsewhere.)
 struct LevelEnd {
     std::vector<Store::Entry> entries;
     nlohmann::json dump;
@@ -86,14 +87,16 @@ class WalletWatch : public InputDriver {
         if (!levelTwoStart_ && scene && scene->buildIndex() == 2) {
             levelTwoStart_ = engine.store().Entries();
         }
-        if (levelOneEnd_ || !scene || scene->buildIndex() != 1) {
+        if (!scene || scene->buildIndex() != 1) {
             return;
         }
         if (scene != scene_) {
             scene_ = scene;
             zone_ = scene->FindObjectOfType<UnlockNextLevel>();
         }
-        if (!zone_ || !zone_->_isInside) {
+        const bool entered = zone_ && zone_->_isInside && !wasInside_;
+        wasInside_ = zone_ && zone_->_isInside;
+        if (!entered) {
             return;
         }
         nlohmann::ordered_json dump = DumpState(engine);
@@ -106,6 +109,7 @@ class WalletWatch : public InputDriver {
     int lowest_ = std::numeric_limits<int>::max();
     const Scene* scene_ = nullptr;
     const UnlockNextLevel* zone_ = nullptr;
+    bool wasInside_ = false;
     std::optional<LevelEnd> levelOneEnd_;
     std::optional<std::vector<Store::Entry>> levelTwoStart_;
 };

@@ -3,6 +3,8 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -115,6 +117,7 @@ GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, g
     if (parent) {
         root.transform.SetParent(parent, false);
     }
+    root.name = FreeName(root, root.name);
     root.transform.SetPosition(position);
     root.transform.SetRotation(rotation);
     for (GameObject* object : made) {
@@ -126,6 +129,43 @@ GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, g
         Activate(root, true);
     }
     return root;
+}
+
+std::string Scene::FreeName(const GameObject& object, const std::string& name) const {
+    std::set<int> taken;  // 1 stands for the name without a number
+    auto look = [&](const GameObject& sibling) {
+        if (&sibling == &object || sibling.destroyed_ ||
+            !std::string_view(sibling.name).starts_with(name)) {
+            return;
+        }
+        const std::string_view rest = std::string_view(sibling.name).substr(name.size());
+        if (rest.empty()) {
+            taken.insert(1);
+        } else if (rest.size() > 1 && rest.size() < 10 && rest[0] == ' ' &&
+                   std::all_of(rest.begin() + 1, rest.end(),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
+            taken.insert(std::stoi(std::string(rest.substr(1))));
+        }
+    };
+    if (const GameObject* parent = object.transform.parent()) {
+        for (const GameObject* sibling : parent->transform.children()) {
+            look(*sibling);
+        }
+    } else {
+        for (const auto& sibling : objects_) {
+            if (sibling->transform.parent() == nullptr) {
+                look(*sibling);
+            }
+        }
+    }
+    if (!taken.contains(1)) {
+        return name;
+    }
+    int number = 2;
+    while (taken.contains(number)) {
+        ++number;
+    }
+    return name + " " + std::to_string(number);
 }
 
 void Scene::CopyTree(const GameObject& original, GameObject* parent,

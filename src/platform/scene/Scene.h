@@ -50,7 +50,9 @@ class Scene {
     void BringToLife();
 
     // A deep copy of an object or template, with its children and components; references inside
-    // the copied tree point into the copy. The copy comes to life at once when it is active.
+    // the copied tree point into the copy. The copy comes to life at once when it is active. A
+    // copy whose name one of its new siblings already has is numbered ("Worker", "Worker 2",
+    // "Worker 3"), so every copy of a template has a path of its own.
     GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                             GameObject* parent = nullptr);
     // Removes the object and its children at the end of this frame or after a delay.
@@ -107,6 +109,9 @@ class Scene {
     void CopyTree(const GameObject& original, GameObject* parent,
                   std::unordered_map<const void*, const void*>& copies,
                   std::vector<GameObject*>& made);
+    // `name`, or `name` followed by the smallest number from 2 that none of the object's
+    // siblings (the scene's roots when it has no parent) is called.
+    std::string FreeName(const GameObject& object, const std::string& name) const;
     void Activate(GameObject& object, bool nowActive);
     void Enable(Behaviour& behaviour);
     void Remove(GameObject& object);

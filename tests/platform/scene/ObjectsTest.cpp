@@ -1,5 +1,5 @@
 // Scene objects: handles that turn null on removal, removal of whole subtrees, copies of
-// templates with their references re-pointed, and lookups.
+// templates with their references re-pointed and paths of their own, and lookups.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -219,6 +219,27 @@ TEST_F(Objects, instantiateCopiesTheTreeAndRepointsReferencesIntoTheCopy) {
 
     EXPECT_EQ(linker.body.get(), &body) << "the template keeps its own references";
     EXPECT_EQ(linker.self.get(), &linker);
+}
+
+TEST_F(Objects, copiesOfATemplateHavePathsOfTheirOwn) {
+    GameObject& worker = scene().CreateTemplate("Worker");
+    scene().CreateTemplate("Body", &worker);
+    GameObject& holder = Object("Holder");
+    Step();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(
+            scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}).transform.GetChild(0)->Path());
+    }
+    EXPECT_THAT(paths,
+                ElementsAre("Worker/Body", "Worker 2/Body", "Worker 3/Body", "Worker 4/Body"));
+    EXPECT_EQ(scene().Find("Worker 3/Body")->Path(), "Worker 3/Body");
+    // The numbering looks at the copy's own siblings, and a removed copy's number is free again.
+    EXPECT_EQ(scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}, &holder).Path(),
+              "Holder/Worker");
+    scene().Destroy(*scene().Find("Worker 2"));
+    Step();
+    EXPECT_EQ(scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}).Path(), "Worker 2");
 }
 
 TEST_F(Objects, instantiateUnderAParentPlacesTheCopyAtTheWorldPose) {
