@@ -1,7 +1,8 @@
 // WindowedRunner: the windowed main loop. Each pass: SDL events -> the engine's input (pointer
 // in reference pixels, held too while a movement key is; joystick axes from the floating
 // joystick or the keys) -> one engine frame of the real elapsed time (of a fixed time while
-// recording, so that a headless run can replay the play) -> sounds of the frame -> the scene and
+// recording, so that a headless run can replay the play, with the frames paced to the clock) ->
+// sounds of the frame -> the scene and
 // the HUD -> swap. A recorder hears every event and frame.
 // Window focus loss and the app's background/foreground events pause and resume the game
 // (WindowInput).
@@ -14,9 +15,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <SDL.h>
 
+#include "app/FramePacer.h"
 #include "app/SoundChoice.h"
 #include "app/WindowHost.h"
 #include "app/WindowInput.h"
@@ -109,6 +112,7 @@ class WindowedLoop {
     std::optional<std::string> notice_;
     double noticeSeconds_ = kNoticeSeconds;
     Clock::time_point last_ = Clock::now();
+    FramePacer pacer_{PlayRecorder::kFrameSeconds};  // used while recording
     int frame_ = 0;
 };
 
@@ -141,6 +145,10 @@ std::optional<int> WindowedLoop::Frame() {
     input_.FeedAxes();
     if (recorder_) {
         recorder_->AfterInput(engine_);
+        const double wallSeconds =
+            std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(pacer_.SecondsToWait(wallSeconds)));
     }
     const auto now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - last_).count();

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Records 90 frames of the real program in a real window under Xvfb, then replays the file
+# Records 180 frames of the real program in a real window under Xvfb, then replays the file
 # headless: it names the seed and the clock's start, and its waits run exactly the frames the
-# window drew.
+# window drew. The recorded frames are paced to the clock: 180 frames of 1/60 s take 3 s or more
+# of wall time, also without vsync.
 # Usage: windowed_record_test.sh PROGRAM ASSETS WORK_DIR
 set -eu
 program=$1 assets=$2 work=$3
@@ -10,11 +11,14 @@ mkdir -p "$work"
 # Sanitizer builds: SDL's and Mesa's blocks kept to the end of the process are not ours.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ASAN_OPTIONS
+started=$(date +%s%N)
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$program" --save-dir "$work/window" --assets "$assets" --seed 5 --frames 90 \
+  "$program" --save-dir "$work/window" --assets "$assets" --seed 5 --frames 180 \
   --record "$work/play.txt"
+took_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+[ "$took_ms" -ge 3000 ] || { echo "180 recorded frames took $took_ms ms of wall time" >&2; exit 1; }
 grep -qx 'seed 5' "$work/play.txt"
 grep -qE '^now "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"$' "$work/play.txt"
 "$program" --headless --save-dir "$work/replay" --assets "$assets" --script "$work/play.txt" \
   > "$work/replay.txt"
-grep -q 'in 90 frames' "$work/replay.txt"
+grep -q 'in 180 frames' "$work/replay.txt"

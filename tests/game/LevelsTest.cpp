@@ -86,8 +86,7 @@ TEST(Levels, everyLevelStartsTheCourierAndTheMachinesAtTheStationsFirstStep) {
             << "level " << level;
         EXPECT_EQ(courier->maxHold, station->playerCapacityList[0]) << "level " << level;
         EXPECT_EQ(courier->speed, station->playerSpeedList[0]) << "level " << level;
-        EXPECT_EQ(game->machinesMaxCapacity, station->machinesCapacityList[0])
-            << "level " << level;
+        EXPECT_EQ(game->machinesMaxCapacity, station->machinesCapacityList[0]) << "level " << level;
     }
 }
 
