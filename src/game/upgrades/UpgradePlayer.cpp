@@ -165,15 +165,13 @@ void UpgradePlayer::CheckIfReady() {
 }
 
 void UpgradePlayer::AnimateIfAffordable(const Ladder& ladder, std::string_view stepName) {
-    Animator* own = animator.get();
-    if (!own || !CanAfford(ladder)) {
+    if (!CanAfford(ladder)) {
         return;
     }
-    // Logged when the animation starts, not at every package paid while it plays.
-    if (!own->GetBool(kAnimate)) {
-        Log::Info("Upgrade at : {} {}", stepName, ladder.step);
+    Log::Info("Upgrade at : {} {}", stepName, ladder.step);
+    if (Animator* own = animator.get()) {
+        own->SetBool(kAnimate, true);
     }
-    own->SetBool(kAnimate, true);
 }
 
 std::vector<UpgradeStation::Offer> UpgradePlayer::Offers() {

@@ -1,7 +1,8 @@
 // The courier's upgrade station: the steps put in place at start, buying at exactly the price,
 // the wallet stored with the step, the last step's "MAX", rewarded steps continuing from the
 // stored step after a restart, stored steps outside the lists, the panel through the courier's
-// centre, and the attention animation on both stations.
+// centre, and the attention animation on both stations with its log line for every affordable
+// upgrade at every shown gain.
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/upgrades/UpgradeWorkers.h"
+#include "support/LogCapture.h"
 
 namespace depot {
 namespace {
@@ -199,6 +201,19 @@ TEST_F(UpgradePlayerTest, openingThePanelStopsBothAnimationsUntilTheNextShownGai
     EXPECT_FALSE(animated(*station_)) << "a gain without a floating text tells no station";
     basics_.gameManager->AddMoney(1, true);
     EXPECT_TRUE(animated(*station_));
+}
+
+TEST_F(UpgradePlayerTest, everyShownGainLogsEachAffordableUpgradeWithItsStep) {
+    store().SetInt(keys::kPlayerSpeedIndex, 1);
+    Open(99);
+    const testing::LogCapture log;
+    basics_.gameManager->AddMoney(1, true);  // 100: capacity (50) and machines (100), not speed
+    basics_.gameManager->AddMoney(1, true);
+    EXPECT_EQ(log.Count("Upgrade at : _playerCapacityIndex 0"), 2);
+    EXPECT_EQ(log.Count("Upgrade at : _machinesCapacityIndex 0"), 2);
+    EXPECT_EQ(log.Count("Upgrade at : _playerSpeedIndex"), 0) << "its price is 999";
+    basics_.gameManager->AddMoney(1, false);
+    EXPECT_EQ(log.Count("Upgrade at : "), 4) << "a gain without a floating text logs nothing";
 }
 
 TEST_F(UpgradePlayerTest, theReadinessCheckComparesWithTheLastPriceToo) {
