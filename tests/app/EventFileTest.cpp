@@ -1,7 +1,7 @@
 // The --events file of autopilot runs on the real scene files: every line is one JSON object
 // with the event's fields, in time order; what it says was bought or claimed is what the save
-// holds at the end; two runs with the same seed write the same file, and another seed plays
-// otherwise.
+// holds at the end, and every event carries the time it happened at; two runs with the same seed
+// write the same file, and another seed makes other choices (not only at other times).
 #include "app/EventFile.h"
 
 #include <algorithm>
@@ -27,6 +27,8 @@ namespace {
 
 constexpr double kRunSeconds = 5 * 60;     // port 1, its station, upgrades, a task claimed
 constexpr double kRepeatSeconds = 2 * 60;  // enough purchases and cars to tell players apart
+// Seeds 1 and 2 buy the same things in the same order in the first two minutes; 1 and 3 do not.
+constexpr std::uint64_t kOtherChoicesSeed = 3;
 
 struct EventRun {
     std::string text;  // the file as written
@@ -76,6 +78,15 @@ std::map<std::string, int> LastCounts(const EventRun& run, const std::string& ki
     return last;
 }
 
+// What happened, in order, without the times: kind and name of every event.
+std::vector<std::string> Choices(const EventRun& run) {
+    std::vector<std::string> choices;
+    for (const nlohmann::ordered_json& line : run.lines) {
+        choices.push_back(line["kind"].get<std::string>() + " " + line["name"].get<std::string>());
+    }
+    return choices;
+}
+
 TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
     ScratchFolder folder;
     const EventRun run = RunWithEvents(folder, "save", Options::kDefaultSeed);
@@ -86,6 +97,7 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
         "purchase", "zone opened", "port opened", "station step", "upgrade step", "worker hired",
         "boost",    "level up",    "task claim",  "daily claim",  "car sent",     "level change"};
     double lastTime = 0;
+    std::map<std::string, double> lastCarSent;  // by port
     for (const nlohmann::ordered_json& line : run.lines) {
         ASSERT_TRUE(line.is_object()) << run.text;
         std::vector<std::string> keys;
@@ -96,8 +108,18 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
         EXPECT_TRUE(kinds.contains(line["kind"].get<std::string>())) << line.dump();
         EXPECT_EQ(line["level"], 1) << line.dump();
         EXPECT_GE(line["wallet"].get<int>(), 0) << line.dump();
-        EXPECT_GE(line["time"].get<double>(), lastTime) << line.dump();
-        lastTime = line["time"].get<double>();
+        const double time = line["time"].get<double>();
+        EXPECT_GT(time, 0.0) << "nothing happens in the first frame: " << line.dump();
+        EXPECT_LE(time, kRunSeconds) << line.dump();
+        EXPECT_GE(time, lastTime) << line.dump();
+        lastTime = time;
+        if (line["kind"] == "car sent") {
+            const std::string port = line["name"].get<std::string>();
+            if (lastCarSent.contains(port)) {
+                EXPECT_GT(time, lastCarSent[port]) << "two cars left one port at once";
+            }
+            lastCarSent[port] = time;
+        }
     }
 
     const Store store = Store::OpenFile(folder.Path() / "save");
@@ -127,11 +149,10 @@ TEST(EventFile, theSameSeedWritesTheSameFileAndAnotherSeedPlaysOtherwise) {
     ScratchFolder folder;
     const EventRun first = RunWithEvents(folder, "first", Options::kDefaultSeed, kRepeatSeconds);
     const EventRun again = RunWithEvents(folder, "again", Options::kDefaultSeed, kRepeatSeconds);
-    const EventRun other =
-        RunWithEvents(folder, "other", Options::kDefaultSeed + 1, kRepeatSeconds);
+    const EventRun other = RunWithEvents(folder, "other", kOtherChoicesSeed, kRepeatSeconds);
     ASSERT_FALSE(first.text.empty());
     EXPECT_EQ(first.text, again.text);
-    EXPECT_NE(first.text, other.text);
+    EXPECT_NE(Choices(first), Choices(other)) << "the other seed only bought at other times";
 }
 
 TEST(EventFile, aFileThatCannotBeMadeStopsTheRunBeforeItStartsAndNamesIt) {

@@ -274,7 +274,7 @@ TEST_F(BoostOffersTest, theRideLastsThirtyFiveSecondsFromEitherGrant) {
         EXPECT_FALSE(area_->hoverBoard->activeSelf());
         EXPECT_FALSE(area_->hoverBoardRewardUI->activeSelf());
         EXPECT_FALSE(areaTrigger_->enabled);
-        RunSeconds(HoverBoardAreaManager::kRideSeconds - 0.2);
+        RunSeconds(35.0 - 0.2);  // a ride lasts 35 s
         EXPECT_TRUE(riding());
         EXPECT_FALSE(area_->hoverBoardRewardUI->activeSelf()) << "no offer while riding";
         RunSeconds(0.3);
@@ -291,7 +291,7 @@ TEST_F(BoostOffersTest, aSecondGrantDuringARideGivesAFullRideFromThatGrant) {
     area_->ActivateHoverBoard();
     RunSeconds(10.0);
     EXPECT_TRUE(riding()) << "the first grant's end lapsed";
-    RunSeconds(HoverBoardAreaManager::kRideSeconds - 10.0 + 0.1);
+    RunSeconds(35.0 - 10.0 + 0.1);
     EXPECT_FALSE(riding());
 }
 

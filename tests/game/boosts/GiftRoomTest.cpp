@@ -151,7 +151,7 @@ TEST_F(GiftRoomTest, thePadComesBackFourSecondsAfterABonusAndItsVideoOpensTheDoo
     Walk(kRoomPosition);
     RunSeconds(kBonusSeconds + 0.2);
     ASSERT_FALSE(room_->doorIsOpen);
-    RunSeconds(BonusManager::kPadReturnSeconds - 0.3);
+    RunSeconds(4.0 - 0.3);  // the pad comes back 4 s after the bonus ended
     EXPECT_FALSE(pad_->gameObject().activeSelf());
     RunSeconds(0.2);
     ASSERT_TRUE(pad_->gameObject().activeSelf());

@@ -2,6 +2,7 @@
 // leaving pausing them, completing a step (capacity, next price, stepping off and on), finishing
 // and hiding, resuming after a restart, stored steps past the end of the lists, and the next car
 // taking the new capacity.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,15 @@ TEST_F(UpgradeCarTest, freshStationSetsTheFirstCapacityAndEachPaidStepTheNext) {
     EXPECT_EQ(store().GetInt("Car Upgrade Index1", -1), 1);
     EXPECT_EQ(store().GetInt("Car Upgrade Price1", -1), 200);
     EXPECT_EQ(storedMoney(), 900);
+    auto lastStep = [&] {
+        const std::vector<GameEvent>& events = engine().events().events();
+        const auto step = std::find_if(events.rbegin(), events.rend(), [](const GameEvent& e) {
+            return e.kind == GameEventKind::stationStep;
+        });
+        return step == events.rend() ? GameEvent{} : *step;
+    };
+    EXPECT_EQ(lastStep().price, 100) << "the price paid, not the next step's";
+    EXPECT_EQ(lastStep().count, 1);
     // Still standing there: nothing more until he steps off and on.
     RunSeconds(1.0);
     EXPECT_EQ(station_->upgradePrice, 200);
@@ -95,6 +105,8 @@ TEST_F(UpgradeCarTest, freshStationSetsTheFirstCapacityAndEachPaidStepTheNext) {
         << "each bought step bursts once";
     EXPECT_EQ(storedMoney(), 700);
     EXPECT_EQ(store().GetInt("Car Upgrade Price1", -1), 0);  // left as it was
+    EXPECT_EQ(lastStep().price, 200);
+    EXPECT_EQ(lastStep().count, 2);
 }
 
 TEST_F(UpgradeCarTest, stepsComeEveryEightHundredthsAndTheFingerHoldsThemBack) {

@@ -182,8 +182,7 @@ TEST(LevelChangeDurability, aKillAtAnyWriteLeavesTheOldLevelOrExactlyTheNewOne) 
             EXPECT_EQ(after.Entries().size(), 3u) << "kill point " << killAt;
             EXPECT_EQ(after.GetInt(keys::kLevel, 0), 2) << "kill point " << killAt;
             EXPECT_EQ(after.GetString(keys::kUserStatus, ""), keys::kOld);
-            EXPECT_EQ(after.GetInt(keys::kCurrentMoney, 0),
-                      kOldMoney - kZonePrice + UnlockNextLevel::kLevelChangeBonus)
+            EXPECT_EQ(after.GetInt(keys::kCurrentMoney, 0), kOldMoney - kZonePrice + 200)
                 << "kill point " << killAt;
         } else {
             EXPECT_FALSE(finished) << "the change ended without storing the next level";

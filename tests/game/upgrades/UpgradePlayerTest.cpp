@@ -3,6 +3,7 @@
 // stored step after a restart, stored steps outside the lists, the panel through the courier's
 // centre, and the attention animation on both stations with its log line for every affordable
 // upgrade at every shown gain.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,13 @@ TEST_F(UpgradePlayerTest, aBalanceEqualToThePriceBuysAndStoresWalletAndStepToget
     EXPECT_NE(progress(), kNewPlayer) << "a paid step grants experience";
     EXPECT_EQ(storedMoney(), 0);
     EXPECT_EQ(store().GetInt(keys::kPlayerCapacityIndex, -1), 1);
+    const std::vector<GameEvent>& events = engine().events().events();
+    const auto bought = std::find_if(events.begin(), events.end(), [](const GameEvent& event) {
+        return event.kind == GameEventKind::upgradeStep;
+    });
+    ASSERT_NE(bought, events.end());
+    EXPECT_EQ(bought->price, 50) << "the price paid, not the next step's";
+    EXPECT_EQ(bought->count, 1);
 
     Restart([&](Scene& s) { Build(s); });
     EXPECT_EQ(wallet(), 0);

@@ -1,6 +1,7 @@
 // The workers' upgrade station: stack size and speed put in place at start, hired workers
-// brought back a few seconds apart, hiring for money and for a video, the last hire's "MAX",
-// and the attention animation that the workers' station also stops on the courier's station.
+// brought back a few seconds apart, hiring for money and for a video, the last hire's "MAX", a
+// bought speed reaching the workers already hired, and the attention animation that the
+// workers' station also stops on the courier's station.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/upgrades/UpgradeWorkers.h"
 #include "game/workers/TargetSetter.h"
 #include "game/workers/WorkersManager.h"
+#include "platform/nav/NavAgent.h"
 
 namespace depot {
 namespace {
@@ -120,6 +122,23 @@ TEST_F(UpgradeWorkersTest, hiringForMoneyCreatesAWorkerAtTheStartPositionAndStor
 
     station_->HireWorker();  // the wallet is empty now
     EXPECT_EQ(workers().size(), 1u);
+}
+
+TEST_F(UpgradeWorkersTest, aSpeedStepReachesTheAgentsOfWorkersAlreadyHired) {
+    Open(100 + 150);
+    station_->HireWorker();
+    ASSERT_EQ(workers().size(), 1u);
+    TargetSetter& worker = *workers().front();
+    worker.pathAgent = &worker.gameObject().AddComponent<NavAgent>();
+    worker.pathAgent->speed = 2.0f;
+    Step();  // the worker joins the roster before its first frame
+    station_->UpgradeWorkerSpeed();
+    EXPECT_EQ(wallet(), 0);
+    EXPECT_FLOAT_EQ(worker.pathAgent->speed, 3.0f) << "bought for money";
+    worker.pathAgent->speed = 2.0f;
+    store().SetInt(keys::kWorkerSpeedIndex, 0);
+    station_->UpgradeWorkerSpeedWithReward();
+    EXPECT_FLOAT_EQ(worker.pathAgent->speed, 3.0f) << "granted for a video";
 }
 
 TEST_F(UpgradeWorkersTest, theLastHireShowsMaxAndHidesItsVideo) {
