@@ -20,6 +20,8 @@ class EventFile {
 
     // Writes the events posted since the last call; false when the file cannot take them.
     bool Write(const GameEvents& stream);
+    // A new engine's stream follows (a session run): its events are written from its first.
+    void FollowNewStream() { written_ = 0; }
 
   private:
     explicit EventFile(std::ofstream file) : file_(std::move(file)) {}

@@ -27,6 +27,10 @@ enum class GameEventKind {
     dailyClaim,   // the daily reward was claimed
     carSent,      // a full car left its port
     levelChange,  // the next-level zone was paid; the next depot opens
+    boostOffered,  // a boost offer came up on the HUD
+    welcomeBack,   // the earnings while away were claimed
+    sessionStart,  // a headless session run: the program started
+    sessionEnd,    // and the player left
 };
 
 // The kind as it is written in the event file ("zone opened").
@@ -40,9 +44,12 @@ struct GameEvent {
     int price = 0;     // money paid for it (0 for a video), or paid out by a claim
     int wallet = 0;    // the wallet right after it
     int count = 0;     // the step reached, the player level, the packages sent; 0 when none
+    // Sessions only: the break before a session start, the full-screen ad time of a session end.
+    double seconds = 0;
 };
 
-// One line of the event file: a JSON object with the fields in the order above.
+// One line of the event file: a JSON object with the fields in the order above ("seconds" only
+// on session events).
 std::string ToJsonLine(const GameEvent& event);
 
 class GameEvents {
