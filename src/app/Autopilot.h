@@ -33,9 +33,9 @@
 #include "app/AutopilotPlanner.h"
 #include "app/AutopilotSurvey.h"
 #include "app/InputDriver.h"
+#include "game/workers/WelcomeBack.h"
 #include "platform/Random.h"
 #include "platform/events/GameEvents.h"
-#include "game/workers/WelcomeBack.h"
 #include "platform/scene/Handle.h"
 
 namespace depot {
@@ -57,8 +57,8 @@ class Autopilot : public InputDriver {
     static constexpr double kPanelVideoSeconds = 180.0;  // between two video steps on panels
     static constexpr double kOfferTapSeconds = 15.0;     // between two taps on the HUD offers
     static constexpr double kHoverBoardRetrySeconds = 180.0;  // after asking at the board's area
-    static constexpr double kWelcomeBackVideoSeconds = 5.0;  // waiting for its video at most
-    static constexpr double kWelcomeBackTapSeconds = 1.0;    // between two taps on its video
+    static constexpr double kWelcomeBackVideoSeconds = 5.0;   // waiting for its video at most
+    static constexpr double kWelcomeBackTapSeconds = 1.0;     // between two taps on its video
     // A player's habits, drawn from the seed within these bounds.
     static constexpr float kLeastVideoShare = 0.8f;    // of the video steps offered, accepted
     static constexpr float kHesitationChance = 0.2f;   // of setting off after a short pause

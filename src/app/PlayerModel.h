@@ -20,9 +20,9 @@ struct PlayerHabits {
 };
 
 struct SessionPlan {
-    int day = 0;                   // 0 for the first day
-    double playSeconds = 0;        // game time of the session
-    double lookAwayAt = -1;        // seconds into the session the app goes to the background; <0: never
+    int day = 0;             // 0 for the first day
+    double playSeconds = 0;  // game time of the session
+    double lookAwayAt = -1;  // seconds into the session the app goes to the background; <0: never
     double lookAwaySeconds = 0;    // and how long it stays there
     double breakAfterSeconds = 0;  // device time from its end to the next session's start
 };

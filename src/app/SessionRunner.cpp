@@ -191,8 +191,8 @@ int RunSessions(const Options& options, const ComponentTypes& types, std::ostrea
         // The player leaves: the app goes to the background, and the program ends there.
         engine->SetPaused(true);
         engine->events().Post(GameEvent{0, LevelOf(*engine), GameEventKind::sessionEnd,
-                                        engine->clock().Now().ToText(), 0, Wallet(*engine),
-                                        number, session.adSeconds()});
+                                        engine->clock().Now().ToText(), 0, Wallet(*engine), number,
+                                        session.adSeconds()});
         if (!session.WriteEvents()) {
             return kExitFailure;
         }

@@ -127,9 +127,9 @@ void WelcomeBack::ShowPopup() {
     if (GameObject* popup = welcomeBackUI.get()) {
         popup->SetActive(true);
     } else {
-        LogMissingReference("welcomeBackUI",
-                            fmt::format("The welcome-back offer '{}' has no popup to show",
-                                        gameObject().Path()));
+        LogMissingReference(
+            "welcomeBackUI",
+            fmt::format("The welcome-back offer '{}' has no popup to show", gameObject().Path()));
     }
 }
 

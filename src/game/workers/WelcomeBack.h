@@ -30,7 +30,7 @@ class WelcomeBack : public ComponentOf<WelcomeBack> {
     Ref<Text> label_amount;    // the money on offer
     int _awayMoney = 0;        // on offer now
     int _workerIncome = 0;     // paid this session for packages the workers loaded
-    float _workerSeconds = 0;   // seconds of play this session with a worker hired
+    float _workerSeconds = 0;  // seconds of play this session with a worker hired
 
     void describe(Fields& f) override;
 

@@ -1,8 +1,8 @@
 #include "game/workers/WorkersTypes.h"
 
 #include "game/workers/TargetSetter.h"
-#include "game/workers/WorkerController.h"
 #include "game/workers/WelcomeBack.h"
+#include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/loader/ComponentTypes.h"
 

@@ -15,18 +15,18 @@
 namespace depot {
 
 enum class GameEventKind {
-    purchase,     // a zone that opens a room rather than a machine or a port: office, gift room
-    zoneOpened,   // a machine's pay zone or video pad
-    portOpened,   // a port's pay zone or video pad
-    stationStep,  // a car capacity station's step
-    upgradeStep,  // a step of an upgrade station (not a hire)
-    workerHired,  // the hire step of the workers' station
-    boost,        // a drone, a hover board ride, double experience, the gift room
-    levelUp,      // the player's level rose
-    taskClaim,    // a task's reward was claimed
-    dailyClaim,   // the daily reward was claimed
-    carSent,      // a full car left its port
-    levelChange,  // the next-level zone was paid; the next depot opens
+    purchase,      // a zone that opens a room rather than a machine or a port: office, gift room
+    zoneOpened,    // a machine's pay zone or video pad
+    portOpened,    // a port's pay zone or video pad
+    stationStep,   // a car capacity station's step
+    upgradeStep,   // a step of an upgrade station (not a hire)
+    workerHired,   // the hire step of the workers' station
+    boost,         // a drone, a hover board ride, double experience, the gift room
+    levelUp,       // the player's level rose
+    taskClaim,     // a task's reward was claimed
+    dailyClaim,    // the daily reward was claimed
+    carSent,       // a full car left its port
+    levelChange,   // the next-level zone was paid; the next depot opens
     boostOffered,  // a boost offer came up on the HUD
     welcomeBack,   // the earnings while away were claimed
     sessionStart,  // a headless session run: the program started
