@@ -161,8 +161,10 @@ int RunSessions(const Options& options, const ComponentTypes& types, std::ostrea
         }
         // The stream's time is the play time of the whole run.
         engine->events().Advance(played);
-        engine->events().Post(GameEvent{0, engine->store().GetInt(keys::kLevel, 1),
-                                        GameEventKind::sessionStart, now.ToText(), 0, 0, number,
+        const Store& saved = engine->store();
+        engine->events().Post(GameEvent{0, saved.GetInt(keys::kLevel, 1),
+                                        GameEventKind::sessionStart, now.ToText(), 0,
+                                        saved.GetInt(keys::kCurrentMoney, 0), number,
                                         breakBefore});
         pilot.BeginSession();
         if (events) {

@@ -4,8 +4,9 @@
 // the autopilot plays; within it the app may go to the background for a moment and come back;
 // at its end the player leaves: the app goes to the background (the store is written back) and
 // the engine is ended. The clock then moves on by the break. Each session is marked in the
-// event stream ("session start" with the break before it, "session end" with its full-screen
-// ad time), so the printout and --events show it; --session-dumps writes its state at the end.
+// event stream ("session start" with the stored wallet and the break before it, "session end"
+// with its full-screen ad time), so the printout and --events show it; --session-dumps writes
+// its state at the end.
 // Depends on: app (CommandLine, Startup, Autopilot, PlayerModel, EventFile), engine, loader.
 #pragma once
 
