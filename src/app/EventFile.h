@@ -1,6 +1,7 @@
 // EventFile: the --events file of a headless run. It writes each event of the engine's stream
-// as one JSON line (time, level, kind, name, price, wallet, count) as soon as the frame that
-// posted it is over, so a run that is stopped keeps what happened until then.
+// as one JSON line (time, level, kind, name, price, wallet, count, and seconds on a session's
+// marks) as soon as the frame that posted it is over, so a run that is stopped keeps what
+// happened until then.
 // Depends on: events/GameEvents.
 #pragma once
 

@@ -164,8 +164,7 @@ int RunSessions(const Options& options, const ComponentTypes& types, std::ostrea
         const Store& saved = engine->store();
         engine->events().Post(GameEvent{0, saved.GetInt(keys::kLevel, 1),
                                         GameEventKind::sessionStart, now.ToText(), 0,
-                                        saved.GetInt(keys::kCurrentMoney, 0), number,
-                                        breakBefore});
+                                        saved.GetInt(keys::kCurrentMoney, 0), number, breakBefore});
         pilot.BeginSession();
         if (events) {
             events->FollowNewStream();

@@ -154,6 +154,11 @@ namespace depot {
 namespace {
 
 TEST(CommandLine, readsTheSessionOptionsAndNeedsTheAutopilotForThem) {
+    const Parsed help = Parse({"--help"});
+    for (const char* option : {"--sessions", "--days", "--session-minutes", "--sessions-per-day",
+                               "--break-minutes", "--session-dumps"}) {
+        EXPECT_THAT(help.out, HasSubstr(option));
+    }
     const Parsed parsed =
         Parse({"--headless", "--autoplay", "--sessions", "--days", "3", "--session-minutes", "4.5",
                "--sessions-per-day", "8", "--break-minutes", "30", "--session-dumps", "dumps"});
