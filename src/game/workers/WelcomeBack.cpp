@@ -114,6 +114,10 @@ void WelcomeBack::OnTapCollectWithVideo() {
         return;
     }
     ads->PlayRV([self = Ref<WelcomeBack>(this)] {
+        // As every video grant but the level-up claim, it holds the fuel gauge back.
+        if (MyAdsManager* manager = MyAdsManager::instance.get()) {
+            manager->ResetAdTimer();
+        }
         if (WelcomeBack* popup = self.get()) {
             popup->Pay(kVideoMultiplier);
         }

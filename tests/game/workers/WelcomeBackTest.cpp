@@ -29,7 +29,7 @@ class WelcomeBackTest : public testing::SceneFixture {
         store().SetInt(keys::kCurrentMoney, kWallet);
         wallet_ = &ObjectWith<GameManager>("Game Manager");
         workers_ = &ObjectWith<WorkersManager>("Workers Manager");
-        ObjectWith<MyAdsManager>("Ads Manager");
+        ads_ = &ObjectWith<MyAdsManager>("Ads Manager");
         GameObject& root = Object("Welcome Back");
         away_ = &root.AddComponent<WelcomeBack>();
         popup_ = &Object("Popup", {}, &root);
@@ -54,6 +54,7 @@ class WelcomeBackTest : public testing::SceneFixture {
     int wallet() const { return wallet_->currentMoney; }
 
     GameManager* wallet_ = nullptr;
+    MyAdsManager* ads_ = nullptr;
     WorkersManager* workers_ = nullptr;
     WelcomeBack* away_ = nullptr;
     GameObject* popup_ = nullptr;
@@ -113,14 +114,16 @@ TEST_F(WelcomeBackTest, collectPaysTheOfferOnceAndClearsIt) {
     EXPECT_EQ(claim.count, 1);
 }
 
-TEST_F(WelcomeBackTest, aRewardedVideoPaysTheOfferTwiceOver) {
+TEST_F(WelcomeBackTest, aRewardedVideoPaysTheOfferTwiceOverAndHoldsTheFuelGaugeBack) {
     LeftBefore(600);
     RunSeconds(testing::kAdsReadySeconds);
     ASSERT_TRUE(popupOpen());
+    ads_->elapsed = MyAdsManager::kAdTimerCeiling + 10.0f;
     away_->OnTapCollectWithVideo();
     EXPECT_EQ(wallet(), kWallet);  // nothing before the video grants it
     RunSeconds(testing::kWholeVideoSeconds + 0.1);
     EXPECT_EQ(wallet(), kWallet + 2 * 600);
+    EXPECT_LE(ads_->elapsed, MyAdsManager::kAdTimerCeiling);
     EXPECT_FALSE(popupOpen());
     EXPECT_EQ(store().GetInt(keys::kWelcomeBackMoney, -1), 0);
     EXPECT_EQ(engine().events().events().back().count, WelcomeBack::kVideoMultiplier);
