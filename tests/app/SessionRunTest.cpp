@@ -112,6 +112,30 @@ TEST(SessionRun, theSameSeedAndOptionsGiveTheSameEventFile) {
     EXPECT_EQ(events, ReadText(second.Path() / "events.jsonl"));
 }
 
+// What a returning player sees: app-open ads when the app comes back to the front, and the daily
+// reward coming due on the second day.
+TEST(SessionRun, twoDaysShowAppOpenAdsOnResumeAndClaimTheDailyRewardOnTheSecondDay) {
+    ScratchFolder folder;
+    Options options = SessionOptions(folder.Path());
+    options.seconds = 0;
+    options.days = 2;
+    options.habits = PlayerHabits{1.5, 3, 30.0};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
+    std::string day;
+    std::vector<std::string> claimDays;
+    for (const nlohmann::json& event : ReadEvents(folder.Path() / "events.jsonl")) {
+        if (event["kind"] == "session start") {
+            day = event["name"].get<std::string>().substr(0, 10);
+        } else if (event["kind"] == "daily claim") {
+            claimDays.push_back(day);
+        }
+    }
+    EXPECT_EQ(claimDays, std::vector<std::string>{"2024-03-02"});
+    EXPECT_THAT(ReadText(*options.saveDir / "attribution-b.jsonl"), HasSubstr("ShowAppOpenAd"));
+}
+
 // The save as a session with two workers left it an hour before: the level that opens offers an
 // hour of their income, and the autopilot takes it (once or twice over, by its seed's choice).
 TEST(SessionRun, aLevelOpeningAfterABreakOffersTheWorkersEarningsAndTheAutopilotTakesThem) {
