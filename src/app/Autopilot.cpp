@@ -19,6 +19,7 @@
 #include "game/progression/SingleTask.h"
 #include "game/progression/TasksManager.h"
 #include "game/upgrades/UpgradeStation.h"
+#include "game/workers/WelcomeBack.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -35,6 +36,11 @@ constexpr std::string_view kCloseMethod = "OnTapClose";
 // The task panel's close control.
 constexpr std::string_view kCloseTasksMethod = "CloseTaskUI";
 constexpr std::string_view kRefillMethod = "RefillFuel";
+// The welcome-back popup's two controls.
+constexpr std::string_view kCollectMethod = "OnTapCollect";
+constexpr std::string_view kCollectWithVideoMethod = "OnTapCollectWithVideo";
+// Its own stream of choices, so that adding it changed none of the player's other choices.
+constexpr std::uint64_t kWelcomeBackStream = 0x77656c636f6d65;
 // A path is planned again this often even when its goal stays.
 constexpr double kReplanSeconds = 1.0;
 
@@ -107,6 +113,17 @@ std::string EventLine(const GameEvent& event, double secondsOnLevel) {
                 "level change: \"Level {}\" opens with {} in the wallet after {:.1f} s on the "
                 "level before",
                 event.count, event.wallet, secondsOnLevel);
+        case GameEventKind::boostOffered:
+            return fmt::format("boost offered: \"{}\"", event.name);
+        case GameEventKind::welcomeBack:
+            return fmt::format("welcome back: {} earned while away {}", event.price,
+                               event.count > 1 ? "taken twice over for a video" : "collected");
+        case GameEventKind::sessionStart:
+            return fmt::format("session {} starts at {} after {:.0f} s away", event.count,
+                               event.name, event.seconds);
+        case GameEventKind::sessionEnd:
+            return fmt::format("session {} ends at {} with {} in the wallet ({:.1f} s of ads)",
+                               event.count, event.name, event.wallet, event.seconds);
     }
     return std::string(KindName(event.kind));
 }
@@ -118,7 +135,24 @@ Autopilot::Autopilot(std::ostream& out, double frameSeconds, std::uint64_t seed)
       frameSeconds_(frameSeconds),
       random_(seed),
       videoShare_(random_.Range(kLeastVideoShare, 1.0f)),
-      choice_(random_) {}
+      choice_(random_),
+      welcomeBackRandom_(seed ^ kWelcomeBackStream),
+      welcomeBackVideoShare_(welcomeBackRandom_.Range(0.0f, 1.0f)) {}
+
+void Autopilot::EndSession(Engine& engine) {
+    PrintEvents(engine.events());
+}
+
+void Autopilot::BeginSession() {
+    scene_ = nullptr;
+    sceneMarker_ = ObjectRef{};
+    engine_ = nullptr;
+    eventsRead_ = 0;
+    survey_.reset();
+    welcomeBack_ = Ref<WelcomeBack>{};
+    welcomeBackVideoFrom_.reset();
+    welcomeBackAnswered_ = false;
+}
 
 bool Autopilot::BeforeFrame(Engine& engine) {
     ++framesRun_;
@@ -148,7 +182,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
     if (now >= nextThink_) {
         nextThink_ = now + kThinkSeconds;
         TapRefill();
-        if (AnswerPopup() || ClaimTask() || ClaimDailyReward()) {
+        if (AnswerWelcomeBack() || AnswerPopup() || ClaimTask() || ClaimDailyReward()) {
             task_ = Task::popup;
         } else {
             if (task_ == Task::popup || task_ == Task::watchAd) {
@@ -195,6 +229,9 @@ void Autopilot::StartScene(Scene& scene) {
     popup_ = ObjectRef{};
     claimTappedAt_.reset();
     hesitateUntil_ = 0;
+    welcomeBack_ = scene.FindObjectOfType<WelcomeBack>();
+    welcomeBackVideoFrom_.reset();
+    welcomeBackAnswered_ = false;
     if (survey_->gameManager() && !levelStartedAt_) {
         levelStartedAt_ = Now();
     }
@@ -256,6 +293,38 @@ bool Autopilot::AnswerPopup() {
             close->Click();
         }
     }
+    return true;
+}
+
+// The welcome-back popup: the player wants the video by the share its seed gives, and taps it
+// again each second while none has come up, for a few seconds; then, or at once when it wants
+// none, "Collect". True while the popup is open.
+bool Autopilot::AnswerWelcomeBack() {
+    const WelcomeBack* away = welcomeBack_.get();
+    GameObject* open = away ? away->welcomeBackUI.get() : nullptr;
+    if (!open || !open->activeInHierarchy()) {
+        return false;
+    }
+    const double now = Now();
+    if (!welcomeBackAnswered_) {
+        welcomeBackAnswered_ = true;
+        if (welcomeBackRandom_.Range(0.0f, 1.0f) < welcomeBackVideoShare_) {
+            welcomeBackVideoFrom_ = now;
+        }
+    }
+    Button* video = BoundButton(*open, kCollectWithVideoMethod);
+    if (welcomeBackVideoFrom_ && video && now < *welcomeBackVideoFrom_ + kWelcomeBackVideoSeconds) {
+        if (now >= nextWelcomeBackTap_) {
+            nextWelcomeBackTap_ = now + kWelcomeBackTapSeconds;
+            video->Click();
+        }
+        return true;
+    }
+    Button* collect = BoundButton(*open, kCollectMethod);
+    if (!collect) {
+        return false;  // a popup that cannot be answered leaves the courier to play on
+    }
+    collect->Click();
     return true;
 }
 

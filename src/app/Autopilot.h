@@ -8,7 +8,8 @@
 // video step. It watches every full-screen ad to its end, answers the level-up popup by tapping
 // its buttons (the rewarded claim first, the close control when no video came), taps refill on
 // the "Out of fuel!" popup, claims tasks and the daily reward from their panels, taps each boost
-// offer the HUD shows and rides the hover board from its floor area.
+// offer the HUD shows, rides the hover board from its floor area and answers the "Welcome back"
+// popup (the video by its seed's own share, else "Collect").
 // It prints a line, with the run's game time, for every event the game posts (a zone, port or
 // step bought, a level up, a claim, a boost, a car sent, a level change): the printout reads the
 // engine's event stream, as the --events file does.
@@ -32,6 +33,7 @@
 #include "app/AutopilotPlanner.h"
 #include "app/AutopilotSurvey.h"
 #include "app/InputDriver.h"
+#include "game/workers/WelcomeBack.h"
 #include "platform/Random.h"
 #include "platform/events/GameEvents.h"
 #include "platform/scene/Handle.h"
@@ -55,6 +57,8 @@ class Autopilot : public InputDriver {
     static constexpr double kPanelVideoSeconds = 180.0;  // between two video steps on panels
     static constexpr double kOfferTapSeconds = 15.0;     // between two taps on the HUD offers
     static constexpr double kHoverBoardRetrySeconds = 180.0;  // after asking at the board's area
+    static constexpr double kWelcomeBackVideoSeconds = 5.0;   // waiting for its video at most
+    static constexpr double kWelcomeBackTapSeconds = 1.0;     // between two taps on its video
     // A player's habits, drawn from the seed within these bounds.
     static constexpr float kLeastVideoShare = 0.8f;    // of the video steps offered, accepted
     static constexpr float kHesitationChance = 0.2f;   // of setting off after a short pause
@@ -65,6 +69,10 @@ class Autopilot : public InputDriver {
     Autopilot(std::ostream& out, double frameSeconds, std::uint64_t seed = 1);
 
     bool BeforeFrame(Engine& engine) override;
+    // A session run starts the program afresh: the same player comes back to a new engine.
+    void BeginSession();
+    // Prints what the session's last frames posted, before its engine ends.
+    void EndSession(Engine& engine);
 
     // What it is doing, for tests and the log.
     using Task = AutopilotTask;
@@ -85,6 +93,7 @@ class Autopilot : public InputDriver {
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
     bool AnswerPopup();
+    bool AnswerWelcomeBack();
     // On an open upgrade panel: taps the cheapest step the wallet covers, else, now and then, a
     // video step, then leaves the station alone for a while.
     void UsePanel(int wallet);
@@ -134,6 +143,12 @@ class Autopilot : public InputDriver {
     std::optional<double> claimTappedAt_;
     double nextOfferTap_ = 0;
     double hesitateUntil_ = 0;  // it stands a moment before it sets off
+    Random welcomeBackRandom_;
+    float welcomeBackVideoShare_;  // of the welcome-back popups, the share it takes the video on
+    Ref<WelcomeBack> welcomeBack_;
+    std::optional<double> welcomeBackVideoFrom_;  // it wants the popup's video since then
+    double nextWelcomeBackTap_ = 0;
+    bool welcomeBackAnswered_ = false;
     std::vector<Event> events_;
 };
 

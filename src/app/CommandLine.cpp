@@ -14,6 +14,9 @@ namespace {
 
 // More frames than this would run for days; it also keeps the frame count within range.
 constexpr double kMostHeadlessFrames = 1e10;
+// Bounds of the player model's settings.
+constexpr double kMostMinutes = 7 * 24 * 60.0;
+constexpr int kMostDaysOrSessions = 1000;
 
 std::string CheckTime(const std::string& text) {
     return LocalDateTime::Parse(text) ? "" : "expected a time as \"YYYY-MM-DD HH:MM:SS\"";
@@ -90,6 +93,24 @@ std::string CheckWindowSize(const std::string& text) {
 std::string CheckFillRate(const std::string& text) {
     const std::optional<double> rate = ParseNumber(text);
     return rate && *rate >= 0 && *rate <= 1 ? "" : "expected a share from 0 to 1";
+}
+
+std::string CheckPositiveMinutes(const std::string& text) {
+    const std::optional<double> minutes = ParseNumber(text);
+    return minutes && *minutes > 0 && *minutes <= kMostMinutes
+               ? ""
+               : "expected a number of minutes greater than 0, at most a week";
+}
+
+std::string CheckCount(const std::string& text) {
+    int count = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, count);
+    if (!text.empty() && problem == std::errc() && stop == end && count > 0 &&
+        count <= kMostDaysOrSessions) {
+        return "";
+    }
+    return "expected a whole number from 1 to 1000";
 }
 
 std::string CheckOutcome(const std::string& text) {
@@ -199,6 +220,42 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                        "(default from settings)")
             ->check(CheckOutcome)
             ->type_name("END");
+    std::string sessionDumps;
+    auto* sessionsOption =
+        app.add_flag("--sessions", options.sessions,
+                     "Headless, with --autoplay: play in sessions as a player does, leaving the "
+                     "app and starting it afresh from the save after each break; --seconds then "
+                     "counts the play time of all sessions");
+    auto* daysOption = app.add_option("--days", options.days,
+                                      "With --sessions: play this many days of the player model")
+                           ->check(CheckCount)
+                           ->type_name("N");
+    auto* sessionMinutesOption =
+        app.add_option("--session-minutes", options.habits.sessionMinutes,
+                       "With --sessions: the mean length of a session (default 7)")
+            ->check(CheckPositiveMinutes)
+            ->type_name("MINUTES");
+    auto* sessionsPerDayOption =
+        app.add_option("--sessions-per-day", options.habits.sessionsPerDay,
+                       "With --sessions: sessions in a day before the night (default 6)")
+            ->check(CheckCount)
+            ->type_name("N");
+    auto* breakMinutesOption =
+        app.add_option("--break-minutes", options.habits.breakMinutes,
+                       "With --sessions: the mean break between two sessions of a day "
+                       "(default 150)")
+            ->check(CheckPositiveMinutes)
+            ->type_name("MINUTES");
+    auto* sessionDumpsOption =
+        app.add_option("--session-dumps", sessionDumps,
+                       "With --sessions: write the state at the end of each session to "
+                       "DIR/session-N.json")
+            ->type_name("DIR");
+    sessionsOption->needs(autoplayOption);
+    for (CLI::Option* sessionOnly : {daysOption, sessionMinutesOption, sessionsPerDayOption,
+                                     breakMinutesOption, sessionDumpsOption}) {
+        sessionOnly->needs(sessionsOption);
+    }
     // A replay draws the ads' fills as the settings say.
     recordOption->excludes(adFillOption);
     autoplayOption->needs(headless);
@@ -226,8 +283,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
-    if (options.headless && seconds->count() == 0 && scriptOption->count() == 0) {
-        return usageError("--headless needs --seconds (or a --script, which runs to its end)");
+    if (options.headless && seconds->count() == 0 && scriptOption->count() == 0 &&
+        daysOption->count() == 0) {
+        return usageError(
+            "--headless needs --seconds (or a --script, which runs to its end, or --sessions "
+            "with --days)");
+    }
+    if (sessionDumpsOption->count() > 0) {
+        options.sessionDumps = sessionDumps;
     }
     if (options.headless && options.seconds / options.frameTime > kMostHeadlessFrames) {
         return usageError("--seconds over --frame-time makes too many frames");

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/PlayerModel.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/time/LocalDateTime.h"
 
@@ -40,6 +41,11 @@ struct Options {
     std::optional<std::filesystem::path> record;  // windowed: the play is written to this file
     std::optional<double> adFillRate;             // share of simulated ad loads that fill
     std::optional<ShowOutcome> adOutcome;         // how simulated full-screen ads end
+    // Headless autoplay in sessions: the program starts afresh from the save for each one.
+    bool sessions = false;
+    int days = 0;  // days of the player model to play; 0: as long as --seconds says
+    PlayerHabits habits;
+    std::optional<std::filesystem::path> sessionDumps;  // a state dump per session in this folder
 };
 
 struct ParsedCommandLine {

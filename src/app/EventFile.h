@@ -1,6 +1,7 @@
 // EventFile: the --events file of a headless run. It writes each event of the engine's stream
-// as one JSON line (time, level, kind, name, price, wallet, count) as soon as the frame that
-// posted it is over, so a run that is stopped keeps what happened until then.
+// as one JSON line (time, level, kind, name, price, wallet, count, and seconds on a session's
+// marks) as soon as the frame that posted it is over, so a run that is stopped keeps what
+// happened until then.
 // Depends on: events/GameEvents.
 #pragma once
 
@@ -20,6 +21,8 @@ class EventFile {
 
     // Writes the events posted since the last call; false when the file cannot take them.
     bool Write(const GameEvents& stream);
+    // A new engine's stream follows (a session run): its events are written from its first.
+    void FollowNewStream() { written_ = 0; }
 
   private:
     explicit EventFile(std::ofstream file) : file_(std::move(file)) {}

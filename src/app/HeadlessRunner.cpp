@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "app/EventFile.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionRunner.h"
 #include "app/Startup.h"
 #include "game/core/GameManager.h"
 #include "platform/loader/ComponentTypes.h"
@@ -35,6 +36,9 @@ nlohmann::ordered_json DumpGameState(Engine& engine) {
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     ComponentTypes types;
     RegisterProgramTypes(types);
+    if (options.sessions) {
+        return RunSessions(options, types, out, err);
+    }
     Options run = options;
     std::unique_ptr<InputDriver> driver;
     if (options.script) {

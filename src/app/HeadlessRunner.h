@@ -1,7 +1,8 @@
 // HeadlessRunner: the program without a window. It runs fixed frames of game time as fast as it
 // can on a virtual clock, then writes the store back, writes the state dump and tells how long
 // the run took, so a run is repeatable and a day of play takes moments.
-// Depends on: app (CommandLine, Startup, InputDriver), engine/Engine, loader/StateDump.
+// Depends on: app (CommandLine, Startup, InputDriver, SessionRunner), engine/Engine,
+// loader/StateDump.
 #pragma once
 
 #include <ostream>
@@ -18,8 +19,9 @@ namespace depot {
 // --dump-state and a script's dump write.
 nlohmann::ordered_json DumpGameState(Engine& engine);
 
-// The whole headless program: start-up, the run, the dump. A script's seed and now lines take
-// the place of --seed and --now. Returns the exit status.
+// The whole headless program: start-up, the run, the dump (with --sessions, the session run of
+// SessionRunner). A script's seed and now lines take the place of --seed and --now. Returns
+// the exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 
 // Runs `engine` for `options.seconds` of game time in frames of `options.frameTime`, then

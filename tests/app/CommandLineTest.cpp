@@ -149,3 +149,50 @@ TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {
 
 }  // namespace
 }  // namespace depot
+
+namespace depot {
+namespace {
+
+TEST(CommandLine, readsTheSessionOptionsAndNeedsTheAutopilotForThem) {
+    const Parsed help = Parse({"--help"});
+    for (const char* option : {"--sessions", "--days", "--session-minutes", "--sessions-per-day",
+                               "--break-minutes", "--session-dumps"}) {
+        EXPECT_THAT(help.out, HasSubstr(option));
+    }
+    const Parsed parsed =
+        Parse({"--headless", "--autoplay", "--sessions", "--days", "3", "--session-minutes", "4.5",
+               "--sessions-per-day", "8", "--break-minutes", "30", "--session-dumps", "dumps"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    const Options& options = *parsed.result.options;
+    EXPECT_TRUE(options.sessions);
+    EXPECT_EQ(options.days, 3);
+    EXPECT_EQ(options.habits.sessionMinutes, 4.5);
+    EXPECT_EQ(options.habits.sessionsPerDay, 8);
+    EXPECT_EQ(options.habits.breakMinutes, 30.0);
+    EXPECT_EQ(options.sessionDumps, std::filesystem::path("dumps"));
+
+    struct Case {
+        std::vector<const char*> args;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--seconds", "5", "--sessions"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--days", "2"}, "--sessions"},
+        {{"--headless", "--autoplay", "--sessions"}, "--headless needs --seconds"},
+        {{"--headless", "--autoplay", "--sessions", "--days", "0"}, "--days"},
+        {{"--headless", "--autoplay", "--sessions", "--days", "2", "--session-minutes", "0"},
+         "--session-minutes"},
+        {{"--headless", "--autoplay", "--sessions", "--days", "2", "--sessions-per-day", "-1"},
+         "--sessions-per-day"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.problem);
+        const Parsed failed = Parse(bad.args);
+        EXPECT_FALSE(failed.result.options);
+        EXPECT_EQ(failed.result.exitStatus, kExitFailure);
+        EXPECT_THAT(failed.err, HasSubstr(bad.problem));
+    }
+}
+
+}  // namespace
+}  // namespace depot

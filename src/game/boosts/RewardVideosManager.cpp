@@ -130,6 +130,7 @@ Routine RewardVideosManager::ActivateNextReward() {
     GameObject& offer = *transform().GetChild(index);
     offer.SetActive(true);
     selectedButton = &offer;
+    PostGameEvent(*this, GameEventKind::boostOffered, offer.name, 0);
     GameObject* ringObject =
         offer.transform.childCount() > 0 ? offer.transform.GetChild(0) : nullptr;
     progressBar = ringObject ? ringObject->GetComponent<Image>() : nullptr;

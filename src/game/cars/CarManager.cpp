@@ -17,6 +17,7 @@
 #include "game/production/PackageKinds.h"
 #include "game/progression/TasksManager.h"
 #include "game/workers/TargetSetter.h"
+#include "game/workers/WelcomeBack.h"
 #include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
@@ -53,6 +54,7 @@ void CarManager::Start() {
     _playerController = scene().FindObjectOfType<PlayerController>();
     gameManager = scene().FindObjectOfType<GameManager>();
     workersManager = scene().FindObjectOfType<WorkersManager>();
+    welcomeBack_ = scene().FindObjectOfType<WelcomeBack>();
     if (!carLoadPlace || !carController || !_playerController || !gameManager) {
         Log::Error(
             "The car '{}' needs a carLoadPlace, a carController, and a courier and a "
@@ -154,8 +156,11 @@ void CarManager::LoadFromWorker() {
         return;
     }
     if (hold->transform.childCount() >= 1 && load() < maxCapacity && isReadyToLoad) {
-        TakeIntoCar(*hold->transform.GetChild(hold->transform.childCount() - 1), Flight::straight,
-                    false);
+        GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
+        if (WelcomeBack* away = welcomeBack_.get()) {
+            away->CountWorkerIncome(MoneyForTag(package.tag).value_or(0));
+        }
+        TakeIntoCar(package, Flight::straight, false);
     }
     TargetSetter* steering = loader->targetSetter.get();
     if (load() >= maxCapacity && !_carOnTheMove) {

@@ -9,7 +9,7 @@
 // without the floating text, and is sent off for its next box (DroneController).
 // Depends on: platform/scene, platform/ui/Text, GameManager, PlayerController,
 // PackageController, PackageKinds, CarController, TasksManager, MyAdsManager, WorkersManager,
-// WorkerController, TargetSetter.
+// WorkerController, TargetSetter, WelcomeBack.
 #pragma once
 
 #include <string_view>
@@ -25,6 +25,7 @@ namespace depot {
 
 class CarController;
 class PlayerController;
+class WelcomeBack;
 class WorkersManager;
 
 class CarManager : public ComponentOf<CarManager> {
@@ -82,6 +83,8 @@ class CarManager : public ComponentOf<CarManager> {
     void CountLoaded();
     void LeaveWhenFull();
     Routine MoveCar();
+
+    Ref<WelcomeBack> welcomeBack_;  // counts what the workers earn, where the level has one
 };
 
 }  // namespace depot

@@ -64,6 +64,11 @@ inline constexpr std::string_view kMetals = "Metals";
 inline constexpr std::string_view kCoins = "Coins";
 inline constexpr std::string_view kGems = "Gems";
 
+// Earnings while away (WelcomeBack).
+inline constexpr std::string_view kAwayIncomePerHour = "Away_Income_Per_Hour";  // workers' rate
+inline constexpr std::string_view kAwaySince = "Away_Since";  // date-time text: the app left then
+inline constexpr std::string_view kWelcomeBackMoney = "Welcome_Back_Money";  // shown, not claimed
+
 // Ads.
 inline constexpr std::string_view kAdsShownCount = "sum_count_";
 inline constexpr std::string_view kInstallTime = "inst_time";

@@ -38,6 +38,14 @@ std::string_view KindName(GameEventKind kind) {
             return "car sent";
         case GameEventKind::levelChange:
             return "level change";
+        case GameEventKind::boostOffered:
+            return "boost offered";
+        case GameEventKind::welcomeBack:
+            return "welcome back";
+        case GameEventKind::sessionStart:
+            return "session start";
+        case GameEventKind::sessionEnd:
+            return "session end";
     }
     return "unknown";
 }
@@ -51,6 +59,9 @@ std::string ToJsonLine(const GameEvent& event) {
     line["price"] = event.price;
     line["wallet"] = event.wallet;
     line["count"] = event.count;
+    if (event.kind == GameEventKind::sessionStart || event.kind == GameEventKind::sessionEnd) {
+        line["seconds"] = std::round(event.seconds * kTimeResolution) / kTimeResolution;
+    }
     return line.dump();
 }
 

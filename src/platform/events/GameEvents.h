@@ -1,9 +1,11 @@
 // GameEvents: the one stream of what happens in the game that a person would want to read or
-// chart: a purchase, a zone or port opened, a step bought, a worker hired, a boost, a level up, a
-// claim, a car sent, a level change. Each is posted once, where it happens, as a small typed
-// event; the autopilot's printout, the --events file and the economy report all read this
-// stream, so they cannot disagree. The engine holds it for the whole run, across scenes, and
-// stamps each event with the run's time; readers keep their own place in it.
+// chart: a purchase, a zone or port opened, a step bought, a worker hired, a boost offered or
+// taken, a level up, a claim, a car sent, a level change, and a session run's start and end of
+// each session. Each is posted once, where it happens, as a small typed event; the autopilot's
+// printout, the --events file and the economy report all read this stream, so they cannot
+// disagree. The engine holds it for the whole run, across scenes, and stamps each event with the
+// run's time (a session run starts each new engine's stream at the play time so far); readers
+// keep their own place in it.
 // Depends on: nlohmann/json (in the source file only).
 #pragma once
 
@@ -15,18 +17,22 @@
 namespace depot {
 
 enum class GameEventKind {
-    purchase,     // a zone that opens a room rather than a machine or a port: office, gift room
-    zoneOpened,   // a machine's pay zone or video pad
-    portOpened,   // a port's pay zone or video pad
-    stationStep,  // a car capacity station's step
-    upgradeStep,  // a step of an upgrade station (not a hire)
-    workerHired,  // the hire step of the workers' station
-    boost,        // a drone, a hover board ride, double experience, the gift room
-    levelUp,      // the player's level rose
-    taskClaim,    // a task's reward was claimed
-    dailyClaim,   // the daily reward was claimed
-    carSent,      // a full car left its port
-    levelChange,  // the next-level zone was paid; the next depot opens
+    purchase,      // a zone that opens a room rather than a machine or a port: office, gift room
+    zoneOpened,    // a machine's pay zone or video pad
+    portOpened,    // a port's pay zone or video pad
+    stationStep,   // a car capacity station's step
+    upgradeStep,   // a step of an upgrade station (not a hire)
+    workerHired,   // the hire step of the workers' station
+    boost,         // a drone, a hover board ride, double experience, the gift room
+    levelUp,       // the player's level rose
+    taskClaim,     // a task's reward was claimed
+    dailyClaim,    // the daily reward was claimed
+    carSent,       // a full car left its port
+    levelChange,   // the next-level zone was paid; the next depot opens
+    boostOffered,  // a boost offer came up on the HUD
+    welcomeBack,   // the earnings while away were claimed
+    sessionStart,  // a headless session run: the program started
+    sessionEnd,    // and the player left
 };
 
 // The kind as it is written in the event file ("zone opened").
@@ -40,9 +46,12 @@ struct GameEvent {
     int price = 0;     // money paid for it (0 for a video), or paid out by a claim
     int wallet = 0;    // the wallet right after it
     int count = 0;     // the step reached, the player level, the packages sent; 0 when none
+    // Sessions only: the break before a session start, the full-screen ad time of a session end.
+    double seconds = 0;
 };
 
-// One line of the event file: a JSON object with the fields in the order above.
+// One line of the event file: a JSON object with the fields in the order above ("seconds" only
+// on session events).
 std::string ToJsonLine(const GameEvent& event);
 
 class GameEvents {
