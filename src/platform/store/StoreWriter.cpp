@@ -50,12 +50,18 @@ void StoreWriter::Submit(Batch batch) {
         Write(std::move(waiting));
         return;
     }
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         pending_.Absorb(std::move(batch));
+        // A thread that was told already, or is writing and looks again when done, needs no
+        // wake-up call: frames faster than the disk cost no system call each.
+        wake = !poked_ && !writing_;
         poked_ = true;
     }
-    wake_.notify_one();
+    if (wake) {
+        wake_.notify_one();
+    }
 }
 
 void StoreWriter::Retry() {
