@@ -77,7 +77,7 @@ glm::vec3 TriggerCentre(const GameObject& object) {
 }
 
 // The keys of a depot with everything bought but `openZone`'s machine, read from level 1's scene.
-bool WriteBoughtSave(const ComponentTypes& types, const std::filesystem::path& folder,
+bool WriteBoughtSave(const ComponentTypes& types, const std::filesystem::path& folder, int workers,
                      std::string& error, std::string& openZone) {
     Engine reader(Store::OpenInMemory(),
                   DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
@@ -94,7 +94,7 @@ bool WriteBoughtSave(const ComponentTypes& types, const std::filesystem::path& f
     store.SetInt(keys::kLevel, 1);
     store.SetInt(keys::kCurrentMoney, kRichWallet);
     store.SetInt(keys::kUnlockedPort, kPorts);
-    store.SetInt(keys::kHireWorkerIndex, kWorkers);
+    store.SetInt(keys::kHireWorkerIndex, workers);
     const std::vector<UnlockMachine*> machineZones = scene.FindObjectsOfType<UnlockMachine>();
     for (std::size_t i = 0; i < machineZones.size(); ++i) {
         if (i + 1 == machineZones.size()) {
@@ -129,10 +129,10 @@ bool WriteBoughtSave(const ComponentTypes& types, const std::filesystem::path& f
 // The level opened on that save, run until it is busy.
 class BusiestDepot {
   public:
-    BusiestDepot() {
+    explicit BusiestDepot(int workers = kWorkers) {
         RegisterProgramTypes(types_);
         std::string openZone;
-        if (!WriteBoughtSave(types_, folder_.path(), error_, openZone)) {
+        if (!WriteBoughtSave(types_, folder_.path(), workers, error_, openZone)) {
             return;
         }
         engine_ = bench::StartOnSave(folder_.path(), types_, error_);
@@ -250,9 +250,10 @@ class BusiestDepot {
     std::vector<glm::vec3> path_;
 };
 
+// The argument is the number of hired workers; the floor below has the four of the busiest depot.
 void BM_BusiestDepotFrame(benchmark::State& state) {
     Log::SetQuiet(true);
-    BusiestDepot depot;
+    BusiestDepot depot(static_cast<int>(state.range(0)));
     if (!depot.ok()) {
         state.SkipWithError(depot.error().c_str());
         return;
@@ -264,7 +265,7 @@ void BM_BusiestDepotFrame(benchmark::State& state) {
     state.counters["agents"] = depot.agentCount();
     state.counters["objects"] = static_cast<double>(depot.scene().objects().size());
 }
-BENCHMARK(BM_BusiestDepotFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestDepotFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The colliders that take part, with the poses they had over a stretch of play.
 struct RecordedColliders {
