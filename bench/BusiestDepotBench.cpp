@@ -1,11 +1,15 @@
-// Benchmarks of the busiest level-1 depot, opened from the shipped scene files and prefabs on a
-// fully bought save: five ports loading, every machine producing, four workers walking and
-// loading, the courier carrying. BM_BusiestDepotFrame times one whole engine frame of one physics
-// step; BM_BusiestDepotFloor times only what the libraries must do for the same scene: Bullet's
-// collision detection for the same colliders at the poses they had in play, plus the DetourCrowd
-// update for the same agents. The ratio of the two is the engine's own overhead.
-// Depends on the game's behaviours, the scene loader, the physics and navigation wrappers and
-// Google Benchmark.
+// Benchmarks of the busiest level-1 depot, played as the program plays it: a save in which
+// everything is bought but one machine, whose zone is left with a price that never runs out,
+// written to a save file in a folder of its own and started as the program starts (the file
+// store, the build's scene list, the start scene opening the level). Five ports load, every
+// machine produces, four workers walk and load, and the courier walks a loop through the joystick:
+// a stock table, a parked car that takes his packages, the open zone that he pays into standing
+// still. BM_BusiestDepotFrame times one whole engine frame of 1/60 s; BM_BusiestDepotFloor times
+// only what the libraries must do for the same scene: Bullet's collision detection for the same
+// colliders at the poses they had in play, plus the DetourCrowd update for the same agents, for
+// the physics steps of the same game time. The ratio of the two is the engine's own overhead.
+// Depends on the program's start-up, the game's behaviours, the scene loader, the physics and
+// navigation wrappers and Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +20,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameTypes.h"
+#include "BenchSupport.h"
+#include "app/AutopilotSteering.h"
+#include "app/Startup.h"
+#include "game/cars/CarManager.h"
 #include "game/cars/UpgradeCar.h"
 #include "game/core/SaveKeys.h"
 #include "game/player/PlayerController.h"
@@ -46,8 +53,11 @@ namespace {
 constexpr int kPorts = 5;
 constexpr int kWorkers = 4;
 constexpr int kRichWallet = 100'000'000;
+constexpr int kEndlessPrice = 90'000'000;  // pay steps take at most 500: never paid in full
+constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kWarmUpSeconds = 240.0;  // game time for tables, belts and cars to fill
-constexpr int kRecordedSteps = 200;       // poses kept for the floor's replay
+constexpr int kRecordedFrames = 300;      // frames whose poses the floor replays
+constexpr int kStandFrames = 90;          // frames the courier stands at each stop of his loop
 constexpr float kArrived = 0.5f;          // metres from a floor agent's goal that turn it around
 
 template <class T>
@@ -55,72 +65,114 @@ int LastStep(const std::vector<T>& ladder) {
     return std::max(0, static_cast<int>(ladder.size()) - 1);
 }
 
-Engine MakeEngine() {
-    return Engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
-                  std::make_unique<SimulatedAdServices>());
+glm::vec3 TriggerCentre(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (auto* collider = ComponentCast<Collider>(component.get());
+            collider && collider->shape.isTrigger) {
+            return object.transform.position() +
+                   object.transform.rotation() * collider->shape.center;
+        }
+    }
+    return object.transform.position();
 }
 
-// The level opened on a save in which everything is bought, run until it is busy.
+// The keys of a depot with everything bought but `openZone`'s machine, read from level 1's scene.
+bool WriteBoughtSave(const ComponentTypes& types, const std::filesystem::path& folder, int workers,
+                     std::string& error, std::string& openZone) {
+    Engine reader(Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
+    Result<std::unique_ptr<Scene>> level = SceneLoader(DEPOT_SOURCE_ASSETS, types).Load(reader, 1);
+    if (!level) {
+        error = level.error().ToText();
+        return false;
+    }
+    const Scene& scene = **level;
+    Store store = Store::OpenFile(folder);
+    store.SetString(keys::kUserStatus, keys::kOld);
+    store.SetString(keys::kTutorial, keys::kCompleted);
+    store.SetInt(keys::kLevel, 1);
+    store.SetInt(keys::kCurrentMoney, kRichWallet);
+    store.SetInt(keys::kUnlockedPort, kPorts);
+    store.SetInt(keys::kHireWorkerIndex, workers);
+    const std::vector<UnlockMachine*> machineZones = scene.FindObjectsOfType<UnlockMachine>();
+    for (std::size_t i = 0; i < machineZones.size(); ++i) {
+        if (i + 1 == machineZones.size()) {
+            openZone = machineZones[i]->gameObject().Path();
+            store.SetInt(keys::MachinePrice(machineZones[i]->machineName), kEndlessPrice);
+        } else {
+            store.SetString(machineZones[i]->machineName, keys::kUnlocked);
+        }
+    }
+    for (auto* zone : scene.FindObjectsOfType<UnlockMachineWithRV>()) {
+        store.SetString(zone->machineName, keys::kUnlocked);
+    }
+    for (auto* office : scene.FindObjectsOfType<UnlockOffice>()) {
+        store.SetString(office->officeName, keys::kUnlocked);
+    }
+    // Every upgrade at its last step: the most packages on tables, couriers and cars.
+    for (auto* station : scene.FindObjectsOfType<UpgradeCar>()) {
+        store.SetInt(keys::CarUpgradeIndex(station->portNumber),
+                     LastStep(station->carCapacityList));
+    }
+    if (auto* courier = scene.FindObjectOfType<UpgradePlayer>()) {
+        store.SetInt(keys::kPlayerCapacityIndex, LastStep(courier->playerCapacityList));
+        store.SetInt(keys::kMachinesCapacityIndex, LastStep(courier->machinesCapacityList));
+    }
+    if (auto* workers = scene.FindObjectOfType<UpgradeWorkers>()) {
+        store.SetInt(keys::kWorkerCapacityIndex, LastStep(workers->workerCapacityList));
+    }
+    store.Save();
+    return true;
+}
+
+// The level opened on that save, run until it is busy.
 class BusiestDepot {
   public:
-    BusiestDepot() : engine_(MakeEngine()) {
-        RegisterPlatformTypes(types_);
-        RegisterGameTypes(types_);
-        Store& store = engine_.store();
-        store.SetString(keys::kUserStatus, keys::kOld);
-        store.SetString(keys::kTutorial, keys::kCompleted);
-        store.SetInt(keys::kCurrentMoney, kRichWallet);
-        store.SetInt(keys::kUnlockedPort, kPorts);
-        store.SetInt(keys::kHireWorkerIndex, kWorkers);
-        if (!Open()) {
+    explicit BusiestDepot(int workers = kWorkers) {
+        RegisterProgramTypes(types_);
+        std::string openZone;
+        if (!WriteBoughtSave(types_, folder_.path(), workers, error_, openZone)) {
             return;
         }
-        for (auto* zone : scene_->FindObjectsOfType<UnlockMachine>()) {
-            store.SetString(zone->machineName, keys::kUnlocked);
-        }
-        for (auto* zone : scene_->FindObjectsOfType<UnlockMachineWithRV>()) {
-            store.SetString(zone->machineName, keys::kUnlocked);
-        }
-        for (auto* office : scene_->FindObjectsOfType<UnlockOffice>()) {
-            store.SetString(office->officeName, keys::kUnlocked);
-        }
-        // Every upgrade at its last step: the most packages on tables, couriers and cars.
-        for (auto* station : scene_->FindObjectsOfType<UpgradeCar>()) {
-            store.SetInt(keys::CarUpgradeIndex(station->portNumber),
-                         LastStep(station->carCapacityList));
-        }
-        if (auto* courier = scene_->FindObjectOfType<UpgradePlayer>()) {
-            store.SetInt(keys::kPlayerCapacityIndex, LastStep(courier->playerCapacityList));
-            store.SetInt(keys::kMachinesCapacityIndex, LastStep(courier->machinesCapacityList));
-        }
-        if (auto* workers = scene_->FindObjectOfType<UpgradeWorkers>()) {
-            store.SetInt(keys::kWorkerCapacityIndex, LastStep(workers->workerCapacityList));
-        }
-        if (!Open()) {
+        engine_ = bench::StartOnSave(folder_.path(), types_, error_);
+        if (!engine_ || !bench::RunUntilLevel(*engine_)) {
+            error_ = error_.empty() ? "the level does not open" : error_;
+            engine_.reset();
             return;
         }
-        for (int frame = 0; frame < static_cast<int>(kWarmUpSeconds / Scene::kFixedStep); ++frame) {
-            KeepCourierAtTable();
+        scene_ = engine_->activeScene();
+        courier_ = scene_->FindObjectOfType<PlayerController>();
+        navigation_ = NavigationSystem::Find(*scene_);
+        zone_ = scene_->Find(openZone);
+        if (!courier_ || !navigation_ || !zone_) {
+            error_ = "the courier, the navigation or the open zone is missing";
+            scene_ = nullptr;
+            return;
+        }
+        for (auto* table : scene_->FindObjectsOfType<StockTableManager>()) {
+            if (table->gameObject().activeInHierarchy()) {
+                table_ = &table->gameObject();
+                break;
+            }
+        }
+        for (int frame = 0; frame < static_cast<int>(kWarmUpSeconds / kFrameSeconds); ++frame) {
             Step();
         }
     }
-
-    bool ok() const { return scene_ != nullptr; }
-    const std::string& error() const { return error_; }
-    void Step() { engine_.RunFrame(Scene::kFixedStep); }
-    Scene& scene() { return *scene_; }
-
-    // The courier stands at a full stock table, so that he carries as much as he can.
-    void KeepCourierAtTable() {
-        auto* courier = scene_->FindObjectOfType<PlayerController>();
-        for (auto* table : scene_->FindObjectsOfType<StockTableManager>()) {
-            if (table->gameObject().activeInHierarchy()) {
-                courier->transform().SetPosition(table->transform().position());
-                return;
-            }
+    ~BusiestDepot() {
+        if (engine_) {
+            engine_->Quit();
         }
     }
+
+    bool ok() const { return scene_ != nullptr && table_ != nullptr; }
+    const std::string& error() const { return error_; }
+    void Step() {
+        WalkTheLoop();
+        engine_->RunFrame(kFrameSeconds);
+    }
+    Scene& scene() { return *scene_; }
 
     int packageCount() const { return static_cast<int>(FindAll<PackageController>().size()); }
     int agentCount() const { return static_cast<int>(ActiveAgents().size()); }
@@ -141,28 +193,67 @@ class BusiestDepot {
     std::vector<T*> FindAll() const {
         return scene_->FindObjectsOfType<T>();
     }
-    bool Open() {
-        Result<std::unique_ptr<Scene>> level =
-            SceneLoader(DEPOT_SOURCE_ASSETS, types_).Load(engine_, 1);
-        if (!level) {
-            error_ = level.error().ToText();
-            scene_ = nullptr;
-            return false;
+
+    // The next stop: the table, a car parked ready to load, the zone.
+    std::optional<glm::vec3> NextStop() {
+        stop_ = (stop_ + 1) % 3;
+        if (stop_ == 0) {
+            return TriggerCentre(*table_);
         }
-        scene_ = &engine_.OpenScene(std::move(*level));
-        Step();
-        return true;
+        if (stop_ == 2) {
+            return TriggerCentre(*zone_);
+        }
+        for (CarManager* car : FindAll<CarManager>()) {
+            if (car->isActiveAndEnabled() && car->isReadyToLoad && !car->_carOnTheMove) {
+                return TriggerCentre(car->gameObject());
+            }
+        }
+        return std::nullopt;  // no car parked now: on to the zone
     }
 
+    // The courier walks his loop through the joystick and stands a while at each stop.
+    void WalkTheLoop() {
+        Input& input = engine_->input();
+        const glm::vec3 at = courier_->transform().position();
+        if (standing_ > 0) {
+            --standing_;
+            AutopilotSteering::StandStill(input);
+            return;
+        }
+        if (AutopilotSteering::Arrived(at, path_)) {
+            if (!path_.empty()) {
+                path_.clear();
+                standing_ = kStandFrames;
+                AutopilotSteering::StandStill(input);
+                return;
+            }
+            std::optional<glm::vec3> stop = NextStop();
+            if (!stop) {
+                stop = NextStop();
+            }
+            path_ = navigation_->FindPath(at, *stop);
+        }
+        AutopilotSteering::Steer(input, at, path_);
+    }
+
+    bench::SaveFolder folder_;
     ComponentTypes types_;
-    Engine engine_;
+    std::unique_ptr<Engine> engine_;
     Scene* scene_ = nullptr;
+    PlayerController* courier_ = nullptr;
+    NavigationSystem* navigation_ = nullptr;
+    GameObject* table_ = nullptr;
+    GameObject* zone_ = nullptr;
     std::string error_;
+    int stop_ = 2;
+    int standing_ = 0;
+    std::vector<glm::vec3> path_;
 };
 
+// The argument is the number of hired workers; the floor below has the four of the busiest depot.
 void BM_BusiestDepotFrame(benchmark::State& state) {
     Log::SetQuiet(true);
-    BusiestDepot depot;
+    BusiestDepot depot(static_cast<int>(state.range(0)));
     if (!depot.ok()) {
         state.SkipWithError(depot.error().c_str());
         return;
@@ -174,7 +265,7 @@ void BM_BusiestDepotFrame(benchmark::State& state) {
     state.counters["agents"] = depot.agentCount();
     state.counters["objects"] = static_cast<double>(depot.scene().objects().size());
 }
-BENCHMARK(BM_BusiestDepotFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestDepotFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The colliders that take part, with the poses they had over a stretch of play.
 struct RecordedColliders {
@@ -210,7 +301,7 @@ void BM_BusiestDepotFloor(benchmark::State& state) {
     for (Collider* collider : colliders) {
         recorded.shapes.push_back(collider->shape);
     }
-    for (int step = 0; step < kRecordedSteps; ++step) {
+    for (int frame = 0; frame < kRecordedFrames; ++frame) {
         std::vector<Pose>& poses = recorded.posesPerStep.emplace_back();
         for (const Ref<Collider>& ref : refs) {
             poses.push_back(ref ? WorldPose(ref->transform()) : Pose{});
@@ -261,19 +352,26 @@ void BM_BusiestDepotFloor(benchmark::State& state) {
         walkers.push_back(walker);
     }
 
+    // Each iteration is a frame of 1/60 s: the physics steps its game time holds (none in one
+    // frame of six, as in the scene).
     std::size_t step = 0;
+    double unstepped = 0;
     for (auto _ : state) {
-        const std::vector<Pose>& poses = recorded.posesPerStep[step++ % kRecordedSteps];
-        for (std::size_t i = 0; i < poses.size(); ++i) {
-            world.SetPose(static_cast<BodyKey>(i + 1), poses[i]);
-        }
-        world.Step(static_cast<float>(Scene::kFixedStep));
-        benchmark::DoNotOptimize(world.Contacts().size());
-        crowd.Update(static_cast<float>(Scene::kFixedStep));
-        for (Walker& walker : walkers) {
-            if (glm::distance(crowd.Position(walker.id), walker.ends[walker.heading]) < kArrived) {
-                walker.heading = 1 - walker.heading;
-                crowd.SetDestination(walker.id, walker.ends[walker.heading]);
+        for (unstepped += kFrameSeconds; unstepped >= Scene::kFixedStep;
+             unstepped -= Scene::kFixedStep) {
+            const std::vector<Pose>& poses = recorded.posesPerStep[step++ % kRecordedFrames];
+            for (std::size_t i = 0; i < poses.size(); ++i) {
+                world.SetPose(static_cast<BodyKey>(i + 1), poses[i]);
+            }
+            world.Step(static_cast<float>(Scene::kFixedStep));
+            benchmark::DoNotOptimize(world.Contacts().size());
+            crowd.Update(static_cast<float>(Scene::kFixedStep));
+            for (Walker& walker : walkers) {
+                if (glm::distance(crowd.Position(walker.id), walker.ends[walker.heading]) <
+                    kArrived) {
+                    walker.heading = 1 - walker.heading;
+                    crowd.SetDestination(walker.id, walker.ends[walker.heading]);
+                }
             }
         }
     }

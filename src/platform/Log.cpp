@@ -1,7 +1,7 @@
 #include "platform/Log.h"
 
+#include <spdlog/sinks/ansicolor_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
 
@@ -12,8 +12,24 @@ namespace {
 std::shared_ptr<spdlog::sinks::sink> fileSink;
 }  // namespace
 
+spdlog::logger& Logger() {
+    // spdlog's default logger writes to standard output; its console sink is swapped for one on
+    // standard error. Sinks added before (a test's capture) stay.
+    static spdlog::logger& logger = []() -> spdlog::logger& {
+        spdlog::logger& defaultLogger = *spdlog::default_logger_raw();
+        for (auto& sink : defaultLogger.sinks()) {
+            if (dynamic_cast<spdlog::sinks::ansicolor_stdout_sink_mt*>(sink.get()) != nullptr) {
+                sink = std::make_shared<spdlog::sinks::ansicolor_stderr_sink_mt>();
+            }
+        }
+        return defaultLogger;
+    }();
+    return logger;
+}
+
 void OpenFile(const std::filesystem::path& saveFolder) {
     auto logger = spdlog::default_logger();
+    Logger();
     if (fileSink) {
         std::erase(logger->sinks(), fileSink);
         fileSink.reset();
@@ -28,6 +44,7 @@ void OpenFile(const std::filesystem::path& saveFolder) {
 }
 
 void SetQuiet(bool quiet) {
+    Logger();
     spdlog::set_level(quiet ? spdlog::level::err : spdlog::level::info);
 }
 

@@ -1,6 +1,7 @@
 // Log: the game's diagnostic log, at information and error level.
-// Lines go to standard error and, once a save folder is known, to a file in it.
-// Nothing secret is ever passed here.
+// Lines go to standard error and, once a save folder is known, to a file in it; never to standard
+// output, which belongs to what a run prints for others to read (a benchmark's JSON, a dump).
+// Any thread may log. Nothing secret is ever passed here.
 #pragma once
 
 #include <filesystem>
@@ -14,15 +15,17 @@ namespace depot::Log {
 void OpenFile(const std::filesystem::path& saveFolder);
 // Silences information lines (tests keep errors only).
 void SetQuiet(bool quiet);
+// The logger, writing to standard error from its first use on.
+spdlog::logger& Logger();
 
 template <class... Args>
 void Info(spdlog::format_string_t<Args...> format, Args&&... args) {
-    spdlog::info(format, std::forward<Args>(args)...);
+    Logger().info(format, std::forward<Args>(args)...);
 }
 
 template <class... Args>
 void Error(spdlog::format_string_t<Args...> format, Args&&... args) {
-    spdlog::error(format, std::forward<Args>(args)...);
+    Logger().error(format, std::forward<Args>(args)...);
 }
 
 }  // namespace depot::Log

@@ -41,6 +41,10 @@ void SingleTask::describe(Fields& f) {
     f.method("CollectReward", [this] { CollectReward(); });
 }
 
+void SingleTask::Awake() {
+    TasksManager::RegisterTask(*this);
+}
+
 void SingleTask::Start() {
     if (!_loaded) {
         LoadData();

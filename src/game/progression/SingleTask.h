@@ -46,6 +46,7 @@ class SingleTask : public ComponentOf<SingleTask> {
 
     void describe(Fields& f) override;
 
+    void Awake() override;
     void Start() override;
 
     // Reads the stored progress and claim status and shows them.

@@ -51,6 +51,17 @@ void TasksManager::describe(Fields& f) {
 
 void TasksManager::Awake() {
     instance = this;
+    for (SingleTask* task : scene().FindObjectsOfType<SingleTask>()) {
+        tasks_.emplace_back(task);
+    }
+}
+
+void TasksManager::RegisterTask(SingleTask& task) {
+    TasksManager* manager = instance.get();
+    if (manager && std::find(manager->tasks_.begin(), manager->tasks_.end(),
+                             Ref<SingleTask>(&task)) == manager->tasks_.end()) {
+        manager->tasks_.emplace_back(&task);
+    }
 }
 
 // The published instance ends with the manager: a handle is read only while its engine lives.
@@ -160,8 +171,11 @@ void TasksManager::CountTaskEvent(TaskEvent event, std::string_view subject) {
     if (!manager) {
         return;
     }
-    for (SingleTask* task : manager->scene().FindObjectsOfType<SingleTask>()) {
-        task->Count(event, subject);
+    // By index: a count may wake a task that registers itself.
+    for (std::size_t i = 0; i < manager->tasks_.size(); ++i) {
+        if (SingleTask* task = manager->tasks_[i].get()) {
+            task->Count(event, subject);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "game/core/GameManager.h"
 #include "game/progression/LevelExpClass.h"
@@ -55,8 +56,11 @@ class TasksManager : public ComponentOf<TasksManager> {
     static void OnAddGameExp(int _exp);
     static int GetLevelUpExpNeed();
     static int GetLevelUpRewardCount();
-    // Counts the event on every task of the scene bound to it (hidden panels included).
+    // Counts the event on every task of the scene bound to it (hidden panels included), through
+    // the manager's list of tasks: every task of the scene when the manager wakes, and each
+    // task that wakes later (a copy) registers itself.
     static void CountTaskEvent(TaskEvent event, std::string_view subject);
+    static void RegisterTask(SingleTask& task);
 
     void describe(Fields& f) override;
 
@@ -68,6 +72,7 @@ class TasksManager : public ComponentOf<TasksManager> {
     void OnRefreshExp();
 
     void UpdateOrangesTask();
+
     // The panel and the courier's panel mode (GameManager.opnedUI); opening hides the badge.
     void OpenTaskUI();
     void CloseTaskUI();
@@ -76,6 +81,8 @@ class TasksManager : public ComponentOf<TasksManager> {
     static void LevelUp();
     void LoadProgress();
     void SetPanelShown(bool shown);
+
+    std::vector<Ref<SingleTask>> tasks_;  // scene order; see CountTaskEvent
 };
 
 }  // namespace depot

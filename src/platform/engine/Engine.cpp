@@ -56,6 +56,9 @@ bool Engine::OpenRequestedScene() {
         return false;
     }
     scene_.reset();
+    // What the old scene saved (a level change) is on the file before the next scene plays: the
+    // scene's loading is the moment when a wait for the disk costs the player nothing.
+    store_.WaitForWrites();
     std::unique_ptr<Scene> next = source_->Open(*this, buildIndex);
     if (!next) {
         return false;
@@ -73,13 +76,17 @@ void Engine::SetPaused(PauseReason reason, bool begins) {
     if (scene_) {
         scene_->SendApplicationPause(paused());
     }
-    if (paused()) {
+    // An app in the background may be ended without a word: its save is made durable.
+    if (paused(PauseReason::background)) {
+        store_.Save();
+    } else if (paused()) {
         store_.WriteBack();
     }
 }
 
 void Engine::Quit() {
     store_.Save();
+    store_.WaitForWrites();  // the program ends: the one wait for the disk on the game's thread
 }
 
 }  // namespace depot

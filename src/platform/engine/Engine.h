@@ -74,7 +74,7 @@ class Engine {
     void SetPaused(bool paused) { SetPaused(PauseReason::background, paused); }
     bool paused() const { return pauseReasons_ != 0; }
     bool paused(PauseReason reason) const { return (pauseReasons_ & Bit(reason)) != 0; }
-    // Writes the store back durably; called when the program ends.
+    // Writes the store back durably and waits for the disk; called when the program ends.
     void Quit();
 
   private:

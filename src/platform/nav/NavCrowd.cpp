@@ -38,6 +38,12 @@ constexpr unsigned char kStoppedUpdateFlags = 0;
 // or one the floor does not lead to, places it anew.
 constexpr float kSlideDistance = 1.0f;
 constexpr float kSlideTolerance = 1e-3f;  // metres a slide may end short of its target
+// Velocity sampling of the avoidance: a depot has a handful of agents, far apart most of the
+// time, so a coarse pattern does (5 directions on 2 rings, refined twice: 22 samples a step)
+// where DetourCrowd's own (7 on 2, refined 5 times: 75) spends three times as much.
+constexpr unsigned char kAvoidanceDirections = 5;
+constexpr unsigned char kAvoidanceRings = 2;
+constexpr unsigned char kAvoidanceRefinements = 2;
 
 using Float3 = std::array<float, 3>;  // Detour takes points as float[3]
 
@@ -106,6 +112,11 @@ void NavCrowd::Bind(const NavMesh& mesh) {
         Log::Error("navigation crowd: could not set up {} agents on the mesh", maxAgents_);
         return;
     }
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = kAvoidanceDirections;
+    avoidance.adaptiveRings = kAvoidanceRings;
+    avoidance.adaptiveDepth = kAvoidanceRefinements;
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
     query_ = std::move(query);
     crowd_ = std::move(crowd);
 }

@@ -27,10 +27,6 @@ Engine& Component::engine() const {
     return owner_->scene().engine();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled && owner_->activeInHierarchy() && !owner_->isDestroyed();
-}
-
 void Behaviour::StartRoutine(Routine routine) {
     scene().StartRoutine(*this, std::move(routine));
 }

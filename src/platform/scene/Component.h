@@ -41,8 +41,9 @@ class Component {
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;
-    // Enabled and its object active in the scene.
-    bool isActiveAndEnabled() const;
+    // Enabled and its object active in the scene (and not destroyed). The object keeps its part
+    // of the answer up to date as its activity changes, so asking walks nothing.
+    bool isActiveAndEnabled() const { return enabled && objectActive_; }
     SlotTable::Id slotId() const { return slot_; }
 
     // Switched off, a component gets no updates and no trigger reactions; a switched-off collider
@@ -56,6 +57,7 @@ class Component {
     GameObject* owner_ = nullptr;
     SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object
     SlotTable::Id slot_;
+    bool objectActive_ = false;  // kept by the owner: active in the scene and not destroyed
 };
 
 class Behaviour : public Component {

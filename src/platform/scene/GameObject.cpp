@@ -18,8 +18,16 @@ void GameObject::RefreshActiveInHierarchy() {
         return;  // the descendants already follow this value
     }
     activeInHierarchy_ = active;
+    RefreshComponentActivity();
     for (GameObject* child : transform.children()) {
         child->RefreshActiveInHierarchy();
+    }
+}
+
+void GameObject::RefreshComponentActivity() {
+    const bool active = activeInHierarchy_ && !destroyed_;
+    for (const auto& component : components_) {
+        component->objectActive_ = active;
     }
 }
 
@@ -46,6 +54,7 @@ Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     component->slotTable_ = &scene_->handles().components;
     component->slot_ = component->slotTable_->Add(component.get());
+    component->objectActive_ = activeInHierarchy_ && !destroyed_;
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
         behaviours_.push_back(behaviour);
     }

@@ -71,6 +71,8 @@ class GameObject {
     Component& AdoptComponent(std::unique_ptr<Component> component);
     // Recomputes the kept activity from the own flag and the parent's, down the tree.
     void RefreshActiveInHierarchy();
+    // Hands the kept activity on to the components (see Component::isActiveAndEnabled).
+    void RefreshComponentActivity();
 
     Scene* scene_;
     SlotTable::Id slot_;

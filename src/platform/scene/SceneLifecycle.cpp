@@ -198,6 +198,7 @@ void Scene::Remove(GameObject& object) {
     // Marked before the children are ended: they stay under their removed parent instead of
     // being let go, which would show them (OnEnable) after their OnDestroy.
     object.destroyed_ = true;
+    object.RefreshComponentActivity();
     const std::vector<GameObject*> children = object.transform.children();
     for (GameObject* child : children) {
         Remove(*child);

@@ -1,6 +1,6 @@
-// Store, the in-memory store: reads and writes of the values in memory, and their write-back to
-// the prefs table in one transaction.
-// Depends on: Store.h, SQLite 3, Log.
+// Store, the in-memory store: reads and writes of the values in memory, and their hand-over to
+// the writer that writes them back to the prefs table.
+// Depends on: Store.h, StoreWriter, SQLite 3, Log.
 #include "platform/store/Store.h"
 
 #include <utility>
@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/Log.h"
+#include "platform/store/StoreWriter.h"
 
 namespace depot {
 
@@ -102,107 +103,63 @@ bool Store::AcceptsWrite(std::string_view key) {
     return false;
 }
 
+Store::Store(Store&&) noexcept = default;
+Store& Store::operator=(Store&&) noexcept = default;
+
+Store::~Store() {
+    writer_.reset();  // before the database it writes to closes
+}
+
 void Store::WriteBack() {
-    WriteChanges();
+    HandOver(false);
 }
 
 void Store::Save() {
-    if (!WriteChanges() || !onDisk_) {
+    HandOver(true);
+}
+
+void Store::WaitForWrites() {
+    if (writer_) {
+        writer_->WaitUntilWritten();
+    }
+}
+
+void Store::HandOver(bool durable) {
+    if (!database_) {
         return;
     }
-    // Write-backs commit without syncing (synchronous NORMAL), so a commit of this call alone
-    // would not cover the ones of earlier frames. A checkpoint syncs the whole write-ahead log,
-    // copies it into save.db and syncs that too: everything written so far is then durable,
-    // whether or not this call had anything new to write.
-    int logFrames = 0;
-    int copiedFrames = 0;
-    const int result = sqlite3_wal_checkpoint_v2(
-        database_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
-    if (result != SQLITE_OK || copiedFrames < logFrames) {
-        Log::Error("The saved game cannot be made durable now: {}", ErrorText(database_.get()));
-    }
-}
-
-bool Store::WriteChanges() {
-    if (!deleteAllPending_ && changedKeys_.empty()) {
-        return true;
-    }
-    if (!database_) {
-        return false;
-    }
-    if (auto problem = WriteTransaction()) {
-        if (!writeFailing_) {
-            Log::Error(
-                "The saved game cannot be written ({}); the changes are kept and tried "
-                "again",
-                *problem);
-            if (!writeFailureTold_) {
-                writeFailureTold_ = true;
-                notice_ = kWriteFailedNotice;
-            }
+    const bool changed = deleteAllPending_ || !changedKeys_.empty();
+    if (!changed && !(durable && onDisk_)) {
+        if (writer_ && writer_->failing()) {
+            writer_->Retry();
         }
-        writeFailing_ = true;
-        return false;
+        return;
     }
-    if (writeFailing_) {
-        Log::Info("The saved game is written again");
-        writeFailing_ = false;
+    StoreWriter::Batch batch;
+    batch.deleteAll = std::exchange(deleteAllPending_, false);
+    for (const std::string& key : changedKeys_) {
+        batch.rows.emplace(key, values_.at(key));
     }
     changedKeys_.clear();
-    deleteAllPending_ = false;
-    return true;
+    batch.durable = durable && onDisk_;
+    Writer().Submit(std::move(batch));
 }
 
-std::optional<std::string> Store::WriteTransaction() {
-    if (auto problem = Run(begin_.get())) {
-        return problem;
+StoreWriter& Store::Writer() {
+    if (!writer_) {
+        // The web has no threads: there the writes stay inside the frame, as does a store in
+        // memory, which has no disk to wait for.
+#ifdef __EMSCRIPTEN__
+        const bool ownThread = false;
+#else
+        const bool ownThread = onDisk_;
+#endif
+        writer_ = std::make_unique<StoreWriter>(
+            StoreWriter::Connection{database_.get(), begin_.get(), commit_.get(), rollback_.get(),
+                                    upsert_.get(), deleteAll_.get()},
+            ownThread);
     }
-    auto problem = WriteChangedRows();
-    if (!problem) {
-        problem = Run(commit_.get());
-    }
-    if (problem && sqlite3_get_autocommit(database_.get()) == 0) {
-        Run(rollback_.get());
-    }
-    return problem;
-}
-
-std::optional<std::string> Store::WriteChangedRows() {
-    if (deleteAllPending_) {
-        if (auto problem = Run(deleteAll_.get())) {
-            return problem;
-        }
-    }
-    sqlite3_stmt* upsert = upsert_.get();
-    for (const std::string& key : changedKeys_) {
-        const Value& value = values_.at(key);
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (const int* number = std::get_if<int>(&value)) {
-            sqlite3_bind_text64(upsert, 2, kIntKind.data(), kIntKind.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            sqlite3_bind_int(upsert, 3, *number);
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text64(upsert, 2, kTextKind.data(), kTextKind.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        if (auto problem = Run(upsert)) {
-            return problem;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> Store::Run(sqlite3_stmt* statement) {
-    const int result = sqlite3_step(statement);
-    std::optional<std::string> problem;
-    if (result != SQLITE_DONE && result != SQLITE_ROW) {
-        problem = ErrorText(database_.get());
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return problem;
+    return *writer_;
 }
 
 void Store::LogKindMismatchOnce(std::string_view key, std::string_view wantedKind) const {
@@ -213,6 +170,9 @@ void Store::LogKindMismatchOnce(std::string_view key, std::string_view wantedKin
 }
 
 std::optional<std::string> Store::TakeNotice() {
+    if (writer_ && writer_->TakeFirstFailure()) {
+        notice_ = kWriteFailedNotice;
+    }
     return std::exchange(notice_, {});
 }
 

@@ -1,14 +1,14 @@
 // Store: the game's persistent key-value store of 32-bit integers and texts, in SQLite.
 // Reads come from memory; writes go to memory at once and are written back together, in one
 // transaction, when the game loop calls WriteBack() at the end of the frame. Save() writes back
-// at once and makes the data durable. A save file that is broken (not a database, damaged, of
-// the wrong shape, cut short) is moved aside, never deleted or overwritten, and the game starts
-// from an empty store; every check reads only, so the copy set aside is the player's file. A
-// sound save that cannot be written is read and left untouched, and the game plays on from it
-// in memory.
-// Its code is in Store.cpp (the values in memory and their write-back) and StoreFile.cpp (opening
-// the save file and its checks).
-// Depends on: SQLite 3 (private to those sources), Log.
+// at once and makes the data durable. Both hand their rows to the StoreWriter and return: the
+// disk work runs off the game's frames, in the order it was handed over. A save file that is broken
+// (not a database, damaged, of the wrong shape, cut short) is moved aside, never deleted or
+// overwritten, and the game starts from an empty store; every check reads only, so the copy set
+// aside is the player's file. A sound save that cannot be written is read and left untouched, and
+// the game plays on from it in memory. Its code is in Store.cpp (the values in memory and their
+// write-back) and StoreFile.cpp (opening the save file and its checks). Depends on: StoreWriter,
+// SQLite 3 (private to those sources), Log.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/store/StoreWriter.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,12 +60,13 @@ class Store {
     // A store that lives as long as the object: for tests.
     static Store OpenInMemory();
 
-    Store(Store&&) noexcept = default;
-    Store& operator=(Store&&) noexcept = default;
+    Store(Store&&) noexcept;
+    Store& operator=(Store&&) noexcept;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-    // Changes not yet written back are dropped: the game loop writes back on pause and on quit.
-    ~Store() = default;
+    // Waits for what was written back to reach the file; changes not yet written back are
+    // dropped: the game loop writes back on pause and on quit.
+    ~Store();
 
     // A missing key, or one that holds the other kind, gives the default.
     int GetInt(std::string_view key, int defaultValue) const;
@@ -87,6 +90,9 @@ class Store {
     void WriteBack();
     // WriteBack() and then makes everything written so far durable on the device.
     void Save();
+    // Returns once everything written back so far has reached the file (or failed): before a
+    // new scene opens, and for tests that look at the file.
+    void WaitForWrites();
 
     // A text for the player, given once: at start, what became of the save when it could not be
     // used as it is; later, that the game can no longer be saved when a write-back first fails.
@@ -122,17 +128,17 @@ class Store {
     bool LockedByAnother() const;
     std::optional<std::string> PrepareStatements();
     std::optional<StoreOpenProblem> Load();
-    std::optional<std::string> WriteTransaction();
-    std::optional<std::string> WriteChangedRows();
-    std::optional<std::string> Run(sqlite3_stmt* statement);
 
-    // False when changes remain unwritten.
-    bool WriteChanges();
+    void HandOver(bool durable);
+    StoreWriter& Writer();
     void Set(std::string_view key, Value value);
     // Whether a write may go on; logs the first one refused while sealed.
     bool AcceptsWrite(std::string_view key);
     void LogKindMismatchOnce(std::string_view key, std::string_view wantedKind) const;
 
+    // Declared first: a move replaces (and so finishes) the old writer before the database it
+    // writes to, and the destructor ends it first too.
+    std::unique_ptr<StoreWriter> writer_;
     // The statements are declared after the database so that they are finalized first.
     Database database_;
     Statement begin_;
@@ -147,8 +153,6 @@ class Store {
     bool deleteAllPending_ = false;
     bool sealed_ = false;
     bool sealedWriteLogged_ = false;
-    bool writeFailing_ = false;
-    bool writeFailureTold_ = false;
     mutable KeySet kindMismatchLogged_;
     std::optional<std::string> notice_;
 };

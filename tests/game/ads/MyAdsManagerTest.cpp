@@ -283,7 +283,9 @@ TEST_F(AdsManager, theShowCountReachesTheSaveFileAtOnce) {
     Manager();
     RunSeconds(2.0);
     Manager().ShowInterstitialAdAlt();
-    // Before the frame's own write-back: the count was flushed the moment it changed.
+    // Before the frame's own write-back: the count was handed to the writer the moment it
+    // changed (the test waits for the writer's thread before it opens the file again).
+    store().WaitForWrites();
     EXPECT_EQ(Store::OpenFile(folder).GetInt(keys::kAdsShownCount, 0), 1);
     std::filesystem::remove_all(folder);
 }

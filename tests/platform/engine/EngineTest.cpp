@@ -176,13 +176,17 @@ TEST_F(EngineStore, writesTheStoreBackAtTheEndOfEveryFrame) {
         }
     };
 
+    // The file is written off the frame; the test waits for the writer before it looks.
     engine.RunFrame(1.0 / 60.0);
+    engine.store().WaitForWrites();
     EXPECT_EQ(OnDisk("money"), 10);
     engine.RunFrame(1.0 / 60.0);
+    engine.store().WaitForWrites();
     EXPECT_EQ(OnDisk("money"), 20);
 
     engine.store().SetInt("outside a frame", 1);
     engine.SetPaused(true);
+    engine.store().WaitForWrites();
     EXPECT_EQ(OnDisk("outside a frame"), 1) << "pausing writes back too";
     engine.store().SetInt("at quit", 2);
     engine.Quit();

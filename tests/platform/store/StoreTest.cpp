@@ -261,6 +261,7 @@ TEST_F(StoreFile, keepsBothKeysOfOneFrameTogether) {
     store.SetInt("currentMoney", 20);
     EXPECT_EQ(CountCommits(SaveFile()), commitsBefore) << "nothing is written before write-back";
     store.WriteBack();
+    store.WaitForWrites();
 
     EXPECT_EQ(CountCommits(SaveFile()), commitsBefore + 1);
     Observer observer(SaveFile());
@@ -271,11 +272,13 @@ TEST_F(StoreFile, writesNothingWhenNothingChanged) {
     Store store = Open();
     store.SetInt("currentMoney", 20);
     store.WriteBack();
+    store.WaitForWrites();
     const int commitsBefore = CountCommits(SaveFile());
 
     store.WriteBack();
     store.SetInt("currentMoney", 20);  // the same value again
     store.WriteBack();
+    store.WaitForWrites();
 
     EXPECT_EQ(CountCommits(SaveFile()), commitsBefore);
 }
@@ -304,18 +307,65 @@ TEST_F(StoreFile, keepsChangesOfAFailedWriteForTheNextWriteBack) {
 
     store.SetInt("currentMoney", 77);
     store.WriteBack();
+    store.WaitForWrites();
     EXPECT_EQ(store.GetInt("currentMoney", 0), 77);
 
     const auto notice = store.TakeNotice();
     ASSERT_TRUE(notice) << "the player learns that the game cannot be saved";
     EXPECT_NE(notice->find("cannot be saved"), std::string::npos);
     store.WriteBack();
+    store.WaitForWrites();
     EXPECT_FALSE(store.TakeNotice()) << "told once";
 
     other.Execute("ROLLBACK");
     EXPECT_EQ(other.CountRows(), 0);
     store.WriteBack();
+    store.WaitForWrites();
     EXPECT_EQ(other.CountRows(), 1);
+}
+
+// A long play writes back in every frame, each frame its own commit, with no durable save for a
+// long while: the write-ahead log is copied into the file as it fills, so it stays near the
+// writer's checkpoint size of 1000 pages (about 4 MiB) where 3000 commits left in it take 24 MiB.
+TEST_F(StoreFile, keepsTheWriteAheadLogBoundedOverALongPlay) {
+    constexpr int kFrames = 3000;
+    constexpr std::uintmax_t kMostLogBytes = 6u << 20;
+    Store store = Open();
+    const fs::path log = fs::path(SaveFile()) += "-wal";
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        store.SetInt("currentMoney", frame);
+        store.SetInt("key " + std::to_string(frame % 40), frame);
+        store.WriteBack();
+        store.WaitForWrites();
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(log, error);
+        largest = std::max(largest, error ? 0 : size);
+    }
+    EXPECT_GT(largest, 0u) << "the save keeps a write-ahead log";
+    EXPECT_LT(largest, kMostLogBytes);
+    Store reopened = Open();
+    EXPECT_EQ(reopened.GetInt("currentMoney", 0), kFrames - 1);
+}
+
+// Save() returns before the disk is done; what is written back after it still lands after it.
+TEST_F(StoreFile, writesBackInTheOrderOfTheCallsAcrossADurableSave) {
+    {
+        Store store = Open();
+        store.SetInt("currentMoney", 1);
+        store.SetString("Machine 1", "Unlocked");
+        store.Save();
+        store.DeleteAll();
+        store.SetInt("currentMoney", 2);
+        store.WriteBack();
+        store.SetInt("currentMoney", 3);
+        store.Save();
+        store.SetInt("currentMoney", 4);
+        store.WriteBack();
+    }
+    Store reopened = Open();
+    EXPECT_EQ(reopened.GetInt("currentMoney", 0), 4);
+    EXPECT_FALSE(reopened.HasKey("Machine 1"));
 }
 
 TEST_F(StoreFile, leavesASaveThatAnotherCopyHoldsWhereItIs) {
@@ -354,6 +404,7 @@ TEST_F(StoreFile, movesAGarbageFileAsideAndStartsFresh) {
 
     store.SetInt("currentMoney", 150);
     store.Save();
+    store.WaitForWrites();
     Store reopened = Open();
     EXPECT_EQ(reopened.GetInt("currentMoney", 0), 150);
     EXPECT_FALSE(reopened.TakeNotice());
@@ -478,6 +529,7 @@ TEST_F(StoreFile, ignoresOnlyAStoredValueThatDoesNotFitItsKind) {
         Store store = Open();
         store.SetInt("kept", 5);
         store.WriteBack();
+        store.WaitForWrites();
         Observer other(SaveFile());
         other.Execute(
             "INSERT INTO prefs VALUES('wordAsInt', 'int', 'abc'), ('numberAsText', 'text', 7),"
