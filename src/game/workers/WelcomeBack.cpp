@@ -22,6 +22,12 @@ namespace {
 
 constexpr double kSecondsPerHour = 3600.0;
 
+// The share of a rate, rounded, within 0 and the rate itself.
+int ShareOf(int perHour, float share) {
+    const double part = perHour * std::clamp(double{share}, 0.0, 1.0);
+    return static_cast<int>(std::lround(part));
+}
+
 }  // namespace
 
 int AwayEarnings(int perHour, long long awaySeconds) {
@@ -36,6 +42,7 @@ int AwayEarnings(int perHour, long long awaySeconds) {
 void WelcomeBack::describe(Fields& f) {
     f.scene("welcomeBackUI", welcomeBackUI);
     f.scene("label_amount", label_amount);
+    f.scene("awayIncomeShare", awayIncomeShare);
     f.state("_awayMoney", _awayMoney);
     f.state("_workerIncome", _workerIncome);
     f.state("_workerSeconds", _workerSeconds);
@@ -56,7 +63,8 @@ void WelcomeBack::Start() {
         const bool hasWorkers = store.GetInt(keys::kHireWorkerIndex, 0) > 0;
         if (left && hasWorkers) {
             const long long away = engine().clock().Now().SecondsSince(*left);
-            _awayMoney = AwayEarnings(store.GetInt(keys::kAwayIncomePerHour, 0), away);
+            const int perHour = store.GetInt(keys::kAwayIncomePerHour, 0);
+            _awayMoney = AwayEarnings(ShareOf(perHour, awayIncomeShare), away);
         }
         store.SetInt(keys::kWelcomeBackMoney, _awayMoney);
     }

@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"noIncomeMeasured", 3600, 0, 2, 0}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return info.param.what; });
 
+TEST_F(WelcomeBackTest, theOfferIsTheScenesShareOfTheRate) {
+    away_->awayIncomeShare = 0.25f;
+    LeftBefore(3600);
+    Step();
+    EXPECT_EQ(store().GetInt(keys::kWelcomeBackMoney, -1), 900);
+}
+
 TEST_F(WelcomeBackTest, collectPaysTheOfferOnceAndClearsIt) {
     LeftBefore(600);
     Step();
