@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
         failed: false,    // IndexedDB refused a copy; told to the game once
         told: false,      // the game has heard of the failure
         copyFailed: false, // localStorage refused a copy (logged once)
-        kept: 0,          // copies to IndexedDB that ended well (the browser test waits on this)
+        kept: 0,          // copies to IndexedDB that ended well (the browser test reads it
+                          // as Module.saveKept, and Module.saveCopying while one runs)
     },
 
     $depotCopyToLocalStorage__deps: ['$depotSave'],
@@ -59,9 +60,9 @@ mergeInto(LibraryManager.library, {
             depotSave.again = true;
             return;
         }
-        depotSave.inFlight = true;
+        depotSave.inFlight = Module['saveCopying'] = true;
         FS.syncfs(false, function(error) {
-            depotSave.inFlight = false;
+            depotSave.inFlight = Module['saveCopying'] = false;
             if (error) {
                 if (!depotSave.failed) {
                     console.error('The browser does not keep the saved game:', error);

@@ -37,7 +37,7 @@ function depotPutSave(folder, bytes, number) {
     Module['saveNumber'] = number;
 }
 
-// Puts localStorage's copy in the save folder when it is newer than IndexedDB's.
+// Puts localStorage's copy in the save folder unless IndexedDB's is newer.
 function depotTakeNewestSave(folder) {
     var numberFile = folder + '/save.number';
     var kept = FS.analyzePath(numberFile).exists ? Number(FS.readFile(numberFile, { encoding: 'utf8' })) : 0;
@@ -50,10 +50,22 @@ function depotTakeNewestSave(folder) {
     }
     var colon = copy ? copy.indexOf(':') : -1;
     var number = colon > 0 ? Number(copy.slice(0, colon)) : 0;
-    if (!(number > Module['saveNumber'])) {
+    // localStorage's copy is written at once at each write-back, IndexedDB's some frames later,
+    // and emscripten's copy to IndexedDB reads a file's contents only when it writes them, so it
+    // may hold a number whose save.db it has not copied yet: the same number is localStorage's.
+    if (!(number > 0 && number >= Module['saveNumber'])) {
         return;
     }
-    var text = atob(copy.slice(colon + 1));
+    var text = '';
+    try {
+        text = atob(copy.slice(colon + 1));
+    } catch (error) {
+        text = '';
+    }
+    if (text.slice(0, 16) !== 'SQLite format 3\0') {  // the first bytes of every SQLite file
+        console.error('The copy of the saved game in localStorage is broken; IndexedDB\'s is played');
+        return;
+    }
     var bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) {
         bytes[i] = text.charCodeAt(i);

@@ -28,6 +28,7 @@ const frameWait = 120000;   // ms a step may wait for the game's frames before i
 const dragFrames = 90;      // frames the finger is held on the joystick
 const pausedFrames = 30;    // frames that must pass without game time while hidden
 const phoneSlowdown = 6;    // CPU throttling of a mid-range phone
+const leavings = 4;         // reloads and tab closes one frame after a change, each
 const longPlayFrames = 300; // frames with a change each for the save's size
 const saveBound = 64 * 1024; // bytes the save folder and its localStorage copy may each reach
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -262,11 +263,18 @@ async function testNewGame(browser, url, options) {
   }
 
   await slowDown(page);
+  // Each a few times over: a page that starts from a save of its own leaves once more.
   for (const how of ['reload', 'tab close']) {
-    let outcome;
-    ({ page, ...outcome } = await changeAndLeave(browser, page, url, 1, how));
-    check(`a ${how} one frame after a change keeps it (CPU ${phoneSlowdown}x slower)`, outcome.kept,
-      outcome.detail);
+    const details = [];
+    let keptAll = true;
+    for (let time = 0; time < leavings; ++time) {
+      let outcome;
+      ({ page, ...outcome } = await changeAndLeave(browser, page, url, 1, how));
+      keptAll &&= outcome.kept;
+      details.push(outcome.detail);
+    }
+    check(`a ${how} one frame after a change keeps it, ${leavings} times (CPU ${phoneSlowdown}x slower)`,
+      keptAll, details.join('; '));
   }
   if (options['save-table']) {
     for (const how of ['reload', 'tab close']) {
@@ -293,6 +301,22 @@ async function testNewGame(browser, url, options) {
   await openGame(page, url);
   const reloaded = await page.evaluate(() => depotTest.wallet());
   check('the save opens after the long play', reloaded === wallet, `${wallet} before, ${reloaded} after`);
+
+  // A copy in localStorage that claims to be the newest but is no save leaves IndexedDB's,
+  // which holds everything once the page has been hidden (the game stands still) and the copy
+  // to IndexedDB has ended.
+  await setHidden(page, true);
+  await waitFrames(page, 5);
+  await page.waitForFunction(() => !Module.saveCopying, { timeout: frameWait });
+  const hiddenWallet = await page.evaluate(() => depotTest.wallet());
+  const broken = await page.evaluateOnNewDocument(() => {
+    localStorage.setItem('parcel-depot-save', '999999:bm90IGEgc2F2ZQ==');
+  });
+  await openGame(page, url);
+  await page.removeScriptToEvaluateOnNewDocument(broken.identifier);
+  const afterBroken = await page.evaluate(() => depotTest.wallet());
+  check('a broken copy in localStorage is not played', afterBroken === hiddenWallet,
+    `${hiddenWallet} before, ${afterBroken} after`);
 }
 
 function savedWallet(file) {
