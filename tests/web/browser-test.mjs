@@ -3,8 +3,9 @@
 // page's test hook (window.depotTest): the page fills a phone's screen inside its safe areas at
 // four screen shapes, the joystick moves the courier under touch, hiding the page stops game
 // time, and, with the CPU slowed six times as on a mid-range phone, a reload and a tab close one
-// frame after a change keep it and the save stays small over a long play. It prints the page's
-// figures (download size, first frame, frame time).
+// frame after a change keep it, the save stays small over a long play and a broken copy in
+// localStorage is not played. It prints the page's figures (download size, first frame, frame
+// time).
 //   node tests/web/browser-test.mjs [--screenshot FILE] [--shapes FOLDER] [--save-table]
 //   node tests/web/browser-test.mjs --save FILE [--seconds S] [--screenshot FILE]
 // --shapes saves a screenshot of each screen shape there; --save-table also tries a reload and a
@@ -231,6 +232,12 @@ async function testNewGame(browser, url, options) {
   const first = await page.evaluate(() => Module.firstFrameMs);
   console.log(`figure: download ${(await downloadBytes() / 1e6).toFixed(2)} MB gzip`);
   console.log(`figure: first frame ${(first / 1000).toFixed(2)} s after the page began to load`);
+  const firstFrame = await page.evaluate(() => ({
+    loading: getComputedStyle(document.getElementById('loading')).display,
+    level: depotTest.wallet() >= 0 && depotTest.gameTime() >= 0,
+  }));
+  check('the first frame shows the level in place of the loading bar',
+    firstFrame.loading === 'none' && firstFrame.level, `loading bar ${firstFrame.loading}`);
 
   await checkShapes(page, options.shapes);
 
