@@ -60,6 +60,11 @@ function parseOptions(words) {
   if (options.seconds !== undefined && !(Number(options.seconds) > 0)) {
     throw new Error(`--seconds wants a positive number, not ${options.seconds}`);
   }
+  // An option that the chosen test would not use is an error, not a silent no-op.
+  const unused = options.save ? ['shapes', 'save-table'] : ['seconds'];
+  for (const name of unused.filter((option) => options[option] !== undefined)) {
+    throw new Error(`--${name} does not go ${options.save ? 'with' : 'without'} --save`);
+  }
   return options;
 }
 
@@ -362,7 +367,14 @@ async function testSave(browser, url, options) {
 }
 
 async function main() {
-  const options = parseOptions(process.argv.slice(2));
+  let options;
+  try {
+    options = parseOptions(process.argv.slice(2));
+  } catch (error) {
+    console.error(error.message);
+    process.exitCode = 2;
+    return;
+  }
   const server = await serve(pageFolder, 0, '127.0.0.1');
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = await mkdtemp(join(tmpdir(), 'depot-browser-'));
