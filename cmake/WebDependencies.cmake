@@ -59,13 +59,20 @@ add_link_options(-fwasm-exceptions)
 # large headers again (the JSON library, spdlog, the scene), which doubles the web build's time.
 function(depot_web_finish_targets)
   set(scene_headers <string> <vector> <memory> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
-    "${CMAKE_SOURCE_DIR}/src/platform/Log.h" "${CMAKE_SOURCE_DIR}/src/platform/scene/Engine.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/Log.h" "${CMAKE_SOURCE_DIR}/src/platform/engine/Engine.h"
     "${CMAKE_SOURCE_DIR}/src/platform/scene/GameObject.h"
     "${CMAKE_SOURCE_DIR}/src/platform/scene/Component.h")
   target_precompile_headers(depot_platform PRIVATE ${scene_headers} <nlohmann/json.hpp>)
   target_precompile_headers(depot_game PRIVATE ${scene_headers}
     "${CMAKE_SOURCE_DIR}/src/game/core/GameManager.h")
   target_precompile_headers(depot_app PRIVATE ${scene_headers})
+  # The game links in the build folder, where emscripten's loader names its .data file by a
+  # relative path (it writes the output's path as given into the .js), and is then copied
+  # beside the page.
+  add_custom_command(TARGET parcel-depot POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy parcel-depot.js parcel-depot.wasm parcel-depot.data
+      "${DEPOT_WEB_OUTPUT}/"
+    WORKING_DIRECTORY "$<TARGET_FILE_DIR:parcel-depot>" VERBATIM)
   # Clang 14 crashes in its inliner on this file's sequences at -O2.
   set_source_files_properties("${CMAKE_SOURCE_DIR}/src/game/boosts/DroneController.cpp"
     TARGET_DIRECTORY depot_game PROPERTIES COMPILE_OPTIONS -O1)

@@ -2,8 +2,8 @@
 // and writing the difference as script lines.
 #include "app/PlayRecorder.h"
 
-#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -24,8 +24,13 @@ namespace {
 constexpr int kMostPointerToggles = 3;
 
 // Bit for bit: a -0 axis is written as such, since a direction drawn from it may differ.
+// (memcpy rather than std::bit_cast, which the web build's standard library lacks.)
 bool SameAxis(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    std::uint32_t bitsA = 0;
+    std::uint32_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
 }
 
 std::string_view EndingOf(ShowOutcome outcome) {

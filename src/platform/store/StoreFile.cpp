@@ -186,16 +186,30 @@ std::string FileUri(const fs::path& file, std::string_view query) {
     return uri;
 }
 
-// Turns on the write-ahead log. Without it the store still works, only slower, so a refusal is
-// logged and not treated as a broken save.
+// The journal mode the save runs in. In the browser the save folder lives in memory and the
+// page copies its changed files whole to its storage after each write-back: a rollback journal
+// that is deleted at each commit leaves save.db alone to copy, where a write-ahead log would
+// grow and be copied again and again.
+std::string_view JournalMode() {
+#ifdef __EMSCRIPTEN__
+    return "delete";
+#else
+    return "wal";
+#endif
+}
+
+// Turns on the journal mode above (on the desktop the write-ahead log). Without it the store
+// still works, only slower, so a refusal is logged and not treated as a broken save.
 std::optional<std::string> UseWriteAheadLog(sqlite3* database) {
-    OneOffStatement journal(database, "PRAGMA journal_mode=WAL");
+    const std::string pragma = fmt::format("PRAGMA journal_mode={}", JournalMode());
+    OneOffStatement journal(database, pragma.c_str());
     const std::string mode = journal.Step() ? std::string(ColumnText(journal.Get(), 0)) : "";
     if (auto problem = journal.Problem()) {
         return problem;
     }
-    if (mode != "wal") {
-        Log::Error("The save file keeps the journal mode '{}' instead of a write-ahead log", mode);
+    if (mode != JournalMode()) {
+        Log::Error("The save file keeps the journal mode '{}' instead of '{}'", mode,
+                   JournalMode());
     }
     // Write-backs are not synced to the device one by one; Save() makes them durable.
     OneOffStatement synchronous(database, "PRAGMA synchronous=NORMAL");
