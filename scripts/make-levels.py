@@ -160,7 +160,7 @@ DEPOTS = [
         "hall": {"x": 0, "width": 28, "depth": 24, "back_depth": 12, "wall_height": 1.5},
         "ports": [-10, -5, 0, 5, 10],
         "port_prices": [50, 120, 400, 400, 400],
-        "car_prices": [40, 80, 150],
+        "car_prices": [40, 80, 150], "car_capacities": [10, 14, 18, 24],
         "lines": [  # kind, x, z, price (0: open from the start), where its zone stands
             ("Orange", -11, 4, 0), ("Egg", -11, -4, 60), ("Apple", 2, 4, 200, [2, 0, 1.2])],
         "vip": ("Gold", 2, -4),
@@ -208,7 +208,7 @@ DEPOTS = [
                   ("Bollard 2", [12, 0.6, 1], [0.8, 1.2, 0.8])],
         "stations": {"courier": [-7, 8], "workers": [-3, 8]},
         "hover": [11.5, 6.5], "gift_room": [16.9, -4], "office": [-15, -5.8],
-        "drone_spots": [[-8, -6], [0, -6.5], [10, -1], [-1, 4]], "next_spot": [15.5, 1.5],
+        "drone_spots": [[-8, -6], [0, -6.5], [11, -3], [-1, 4]], "next_spot": [15.5, 1.5],
         "courier": [-6, 1], "camera": {"offset": [0, 24, -13], "pitch": 55, "fov": 54},
         "gift_price": 700, "office_price": 600, "next_price": 3000,
         "ladders": {
@@ -242,15 +242,16 @@ DEPOTS = [
         "lines": [("Soda", -10, 5, 0), ("Pink Drink", -10, -1.5, 500),
                   ("Cold Coffee", -10, -8, 1200), ("Diamond", 3, 4, 2000, [3, 0, 1])],
         "vip": ("Coffee", 3, -5),
-        "back_lines": [("Money", -10, -22, 3500), ("Gold", 3, -22, 4500)],
+        "back_lines": [("Money", -10, -20, 3500), ("Gold", 3, -20, 4500),
+                       ("Egg", -10, -27, 5000)],
         "inner": [("Pillar 1", [-2.5, 0.7, 0], [0.9, 1.4, 0.9]),
                   ("Pillar 2", [-2.5, 0.7, -9], [0.9, 1.4, 0.9]),
                   ("Pillar 3", [10.5, 0.7, 5], [0.9, 1.4, 0.9])],
         "stations": {"courier": [-5, 8], "workers": [-1.5, 8]},
         "hover": [3, -12], "gift_room": [10.9, -11], "office": [-10.8, -13],
-        "drone_spots": [[-5, -14], [0, -9], [10.5, 7], [-4, 3]], "next_spot": [10, -1.5],
+        "drone_spots": [[-5, -14], [0, -9], [1.5, 7], [-1, -4]], "next_spot": [10, -1.5],
         "courier": [-4, 3], "camera": {"offset": [0, 21, -12], "pitch": 54, "fov": 54},
-        "gift_price": 1500, "office_price": 1200, "next_price": 8000,
+        "gift_price": 1500, "office_price": 1200, "next_price": 6000,
         "ladders": {
             "capacity": ([14, 16, 18, 21, 24, 28, 32, 36],
                          [150, 400, 800, 1300, 1800, 2400, 3000]),
@@ -265,7 +266,7 @@ DEPOTS = [
                   ("deliver", "Pink Drink", 100), ("open", "Cold Coffee"), ("zones", 6),
                   ("deliver", "Cold Coffee", 120), ("open", "Diamond"), ("cars", 60),
                   ("open", "Money"), ("deliver", "Diamond", 200), ("open", "Gold"),
-                  ("deliver", "Money", 200), ("cars", 140)],
+                  ("deliver", "Money", 200), ("open", "Egg"), ("cars", 140)],
         "theme": {
             "floor": [0.82, 0.6, 0.42], "back_floor": [0.76, 0.55, 0.38],
             "walls": [0.7, 0.45, 0.3], "fences": [0.45, 0.3, 0.18],
@@ -285,7 +286,8 @@ DEPOTS = [
                   ("Gold", -13, -11, 2000), ("Money", 3, 5, 3000, [3, 0, 2]),
                   ("Diamond", 3, -4, 3800, [3, 0, -1.2])],
         "vip": ("Egg", 3, -11),
-        "back_lines": [("Soda", -13, -20, 5500), ("Pink Drink", 3, -20, 7000)],
+        "back_lines": [("Soda", -13, -20, 5500), ("Pink Drink", 3, -20, 6500),
+                       ("Coffee", -13, -26.5, 7500)],
         "inner": [("Planter", [-7, 0.5, 1], [1.2, 1, 1.2])],
         "stations": {"courier": [-6, 8], "workers": [-2, 8]},
         "hover": [11, 6.5], "gift_room": [13.9, -9], "office": [-4, -11],
@@ -329,7 +331,8 @@ DEPOTS = [
                   ("Pink Drink", -13, -11, 3000), ("Gold", 3, 5, 4500, [3, 0, 2]),
                   ("Cold Coffee", 3, -4, 6000, [3, 0, -1.2])],
         "vip": ("Meat", -4, -13),
-        "back_lines": [("Soda", -13, -22, 6000), ("Coffee", 3, -22, 8000)],
+        "back_lines": [("Soda", -9, -20, 6000), ("Coffee", 3, -20, 7000),
+                       ("Egg", -9, -27, 8000), ("Apple", 3, -27, 9000)],
         "inner": [],
         "stations": {"courier": [-6, 8], "workers": [-2, 8]},
         "hover": [10.5, 7], "gift_room": [15.9, 1], "office": [-13.8, -14.4],
@@ -640,6 +643,8 @@ def port_objects(d):
 
 def car_capacities(d):
     """From 10 to the car's 24 slots, one step per price."""
+    if "car_capacities" in d:
+        return d["car_capacities"]
     steps = len(d["car_prices"])
     return [10 + round(14 * i / steps) for i in range(steps + 1)]
 
@@ -675,6 +680,23 @@ def task_title(step, reward):
     return "Open %d zones  $%d" % (step[1], reward)
 
 
+def task_name(step, taken):
+    """The task's stored name: what it asks, with its target when the depot asks it twice."""
+    what = step[0]
+    if what == "deliver":
+        name = "Deliver %ss" % step[1]
+    elif what == "open":
+        name = "Open %s Line" % step[1]
+    elif what == "cars":
+        name = "Send Cars"
+    else:
+        name = "Open Zones"
+    if name in taken:
+        name += " %d" % task_binding(step)[2]
+    taken.add(name)
+    return name
+
+
 def task_binding(step):
     """Event, subject and target of a step."""
     what = step[0]
@@ -689,13 +711,14 @@ def task_binding(step):
 
 def task_rows(d):
     rows = []
+    taken = set()
     steps = d["tasks"]
     for i, step in enumerate(steps):
         reward = int(round(d["task_reward"] * (1.3 ** i) / 10.0)) * 10
         event, subject, target = task_binding(step)
         name = "Task %02d" % (i + 1)
         task = {"targetCount": target, "rewardCount": reward,
-                "taskName": "Task %d %s" % (i + 1, task_title(step, reward).split("  ")[0]),
+                "taskName": task_name(step, taken),
                 "countEvent": event, "countSubject": subject}
         if i + 1 < len(steps):
             task["nextTask"] = "Tasks Panel/Task %02d" % (i + 2)

@@ -44,8 +44,9 @@ Routine PayZone::PayToUnlock() {
         ShowPrice();
         if (paid && price <= 0) {
             PlayBoughtFeedback(gameObject());
-            OnPricePaid();
+            // Counted first: the next-level zone clears the store as it opens, tasks included.
             TasksManager::CountTaskEvent(TaskEvent::zoneOpened, gameObject().name);
+            OnPricePaid();
         }
     }
     if (_isInside && !_unlocked) {
