@@ -406,6 +406,9 @@ def depot_object(d):
         children.append(obstacle("Corner Block", [x, wh / 2, z], [w, wh, dd], t["walls"]))
         children.append(part("Corner Roof", [x, wh + 0.05, z], "box", [w + 0.2, 0.1, dd + 0.2],
                              t["fences"]))
+        if d.get("trophy"):  # the showroom of the last depot's trophy
+            children.append(text("Corner Sign", [x, wh + 0.6, z + dd / 2], "TROPHY HALL", 34,
+                                 [1, 0.9, 0.4]))
     for name, position, size in d["inner"]:
         children.append(obstacle(name, position, size, t["walls"]))
     # painted walkways: a lane in front of the ports and one down the hall
@@ -499,8 +502,7 @@ def trophy_objects(d):
                     "workerPosition": "Trophy Hall/Plinth", "stockTable": "Trophy Hall/Plinth",
                     "mover": "Trophy Hall/Stem", "machineName": "Trophy Hall",
                     "vipMachine": True}}},
-                "Display/Price": {"components": {"Text": {"text": str(trophy["price"])}}}},
-            "children": [text("Title", [0, 1, 0], "TROPHY HALL", 30, [1, 0.9, 0.4])]}
+                "Display/Price": {"components": {"Text": {"text": str(trophy["price"])}}}}}
     return zone, hall
 
 
@@ -686,7 +688,7 @@ def task_name(step, taken):
     if what == "deliver":
         name = "Deliver %ss" % step[1]
     elif what == "open":
-        name = "Open %s Line" % step[1]
+        name = "Open Trophy Hall" if step[1] == "Trophy" else "Open %s Line" % step[1]
     elif what == "cars":
         name = "Send Cars"
     else:
@@ -724,7 +726,7 @@ def task_rows(d):
             task["nextTask"] = "Tasks Panel/Task %02d" % (i + 2)
         row = {"prefab": "task-row", "name": name, "overrides": {
             "": {"components": {"UiRect": {"offset": [0, 420]}, "SingleTask": task}},
-            "Title": {"components": {"Text": {"text": task_title(step, reward)}}},
+            "Title": {"components": {"Text": {"text": task_title(step, reward), "fontSize": 34}}},
             "Target": {"components": {"Text": {"text": "/ %d" % target}}},
             "Slider": {"components": {"Slider": {"maxValue": target}}}}}
         if i > 0:
