@@ -4,7 +4,7 @@
 Each depot is described once below (DEPOTS): its hall (width, depth, inner walls), its port
 row, its machine lines and their package kinds, where its stations, hover board, gift room,
 office, drones and courier stand, its prices and upgrade ladders, its chain of tasks, and its
-theme (floor, walls, props, outdoor surroundings). Every kind has its own package model
+theme (floor, walls, props, outdoor surroundings, the sky and the light's colour). Every kind has its own package model
 (KIND_MODELS), also shown as the icon on top of its machine.
 
 What is the same on every level (managers, HUD, popups, panels, the ads manager, the task
@@ -189,6 +189,7 @@ DEPOTS = [
             "walls": [0.55, 0.5, 0.45], "fences": [0.9, 0.75, 0.2],
             "ground": [0.47, 0.72, 0.36], "sidewalk": [0.7, 0.7, 0.68],
             "stripes": [0.95, 0.8, 0.2], "props": "meadow",
+            "sky": [0.56, 0.8, 0.95], "light": [1, 1, 1],
             "gift_walls": [0.7, 0.45, 0.75], "office": [0.85, 0.88, 0.92],
             "office_roof": [0.3, 0.45, 0.7]},
     },
@@ -229,6 +230,7 @@ DEPOTS = [
             "walls": [0.16, 0.25, 0.45], "fences": [0.95, 0.95, 0.95],
             "ground": [0.2, 0.45, 0.7], "sidewalk": [0.55, 0.5, 0.42],
             "stripes": [1, 1, 1], "props": "harbour",
+            "sky": [0.6, 0.76, 0.9], "light": [0.94, 1.0, 1.08],
             "gift_walls": [0.2, 0.55, 0.75], "office": [0.95, 0.95, 0.98],
             "office_roof": [0.85, 0.2, 0.2]},
     },
@@ -272,6 +274,7 @@ DEPOTS = [
             "walls": [0.7, 0.45, 0.3], "fences": [0.45, 0.3, 0.18],
             "ground": [0.93, 0.8, 0.55], "sidewalk": [0.8, 0.66, 0.45],
             "stripes": [0.55, 0.3, 0.15], "props": "desert",
+            "sky": [0.98, 0.8, 0.56], "light": [1.12, 1.0, 0.84],
             "gift_walls": [0.9, 0.55, 0.2], "office": [0.95, 0.88, 0.72],
             "office_roof": [0.6, 0.3, 0.15]},
     },
@@ -316,6 +319,7 @@ DEPOTS = [
             "walls": [0.62, 0.22, 0.18], "fences": [0.35, 0.22, 0.12],
             "ground": [0.96, 0.97, 1.0], "sidewalk": [0.75, 0.8, 0.86],
             "stripes": [0.2, 0.5, 0.85], "props": "snow",
+            "sky": [0.8, 0.87, 0.96], "light": [0.94, 1.0, 1.1],
             "gift_walls": [0.3, 0.6, 0.9], "office": [0.6, 0.4, 0.25],
             "office_roof": [0.95, 0.97, 1.0]},
     },
@@ -365,6 +369,7 @@ DEPOTS = [
             "walls": [0.12, 0.12, 0.16], "fences": [0.95, 0.3, 0.75],
             "ground": [0.2, 0.2, 0.23], "sidewalk": [0.45, 0.45, 0.5],
             "stripes": [0.2, 0.95, 0.95], "props": "city",
+            "sky": [0.3, 0.24, 0.46], "light": [0.86, 0.8, 1.02],
             "gift_walls": [0.95, 0.3, 0.75], "office": [0.3, 0.35, 0.5],
             "office_roof": [0.2, 0.95, 0.95]},
     },
@@ -754,6 +759,8 @@ def place_features(d, by_name):
     for c in camera["components"]:
         if c["type"] == "Camera":
             c["fieldOfView"] = d["camera"]["fov"]
+            c["skyColor"] = d["theme"]["sky"]
+            c["lightTint"] = d["theme"]["light"]
 
     west, east, south = hall_edges(d)
     central = by_name["Central Position"]
