@@ -11,6 +11,13 @@ What is the same on every level (managers, HUD, popups, panels, the ads manager,
 panel's frame, the car, worker, drone and bonus templates) is read from the base file,
 assets/scenes/level1.json, and copied into every level: objects the generator makes are
 replaced, a few shared ones get their places and lists set, everything else is kept as it is.
+Made anew (see is_generated): Depot, Back Hall, Back Hall Wall, Surroundings, Port 3 Offer, the
+next-level gate, the trophy zone and hall, every "... Line", "... Pad" (but the gift room's),
+"Port ..." (but Port 1 Extras) and "... Zone" (but the gift room's and the office's), the
+package templates and the task rows. Set in place (see place_features): the courier's start
+and maxHold (always the first of the courier station's capacities), the camera, the central
+position, Port 1 Extras' stations and ladders, the game manager's first machine, the hover
+board, gift room, office, drones, tutorial pointer and the task manager's first task.
 The generator is idempotent, so after editing level 1's shared parts run it again:
 
 Usage: scripts/make-levels.py   (from the repository root; rewrites levels 1 to 5 and build.json)
