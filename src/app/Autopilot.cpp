@@ -477,6 +477,10 @@ void Autopilot::Think(Scene& scene) {
     }
     const glm::vec3 heading = stepOff_ ? *stepOff_ : target_->goal;
     const bool arrived = AutopilotSteering::Arrived(position, planner_.path());
+    if (CaughtOnTheWay(position, arrived, now)) {
+        GiveUpTarget(kAvoidSeconds);  // caught on an obstacle's corner: elsewhere, then back
+        return;
+    }
     if (stepOff_ && arrived && !planner_.empty()) {
         stepOff_.reset();  // off the place: back on it
         planner_.Clear();
@@ -560,6 +564,29 @@ void Autopilot::Avoid(const GameObject* object, double seconds) {
 bool Autopilot::Avoided(const GameObject& object) const {
     const auto found = avoidUntil_.find(&object);
     return found != avoidUntil_.end() && Now() < found->second;
+}
+
+// The mesh's edges are steps of its cells: walking along one the courier may stop at a step
+// with the stick still held.
+bool Autopilot::CaughtOnTheWay(glm::vec3 position, bool arrived, double now) {
+    // An ad or a popup in between held the courier: the walk is timed afresh.
+    const bool paused = now > caughtCheckedAt_ + 2 * kThinkSeconds;
+    caughtCheckedAt_ = now;
+    if (arrived || now < hesitateUntil_) {
+        caughtAt_.reset();
+        return false;
+    }
+    if (!caughtAt_ || paused ||
+        AutopilotSteering::FlatDistance(position, *caughtAt_) > kCaughtDistance) {
+        caughtAt_ = position;
+        caughtSince_ = now;
+        return false;
+    }
+    if (now < caughtSince_ + kCaughtSeconds) {
+        return false;
+    }
+    caughtAt_.reset();
+    return true;
 }
 
 void Autopilot::GiveUpTarget(double avoidSeconds) {

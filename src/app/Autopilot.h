@@ -49,6 +49,8 @@ class Autopilot : public InputDriver {
     static constexpr float kStepOffMargin = 0.8f;   // metres beyond a trigger's edge
     static constexpr int kMaxReentries = 3;         // failed re-entries before giving up
     static constexpr double kAvoidSeconds = 10.0;   // a place it could not reach is left alone
+    static constexpr double kCaughtSeconds = 3.0;   // walking without getting on before giving up
+    static constexpr float kCaughtDistance = 0.1f;  // metres that count as getting on
     static constexpr double kPadRetrySeconds =
         30.0;                                        // before standing on a pad without video again
     static constexpr double kPadGraceSeconds = 1.0;  // after asking, for the video to come up
@@ -108,6 +110,8 @@ class Autopilot : public InputDriver {
     void Avoid(const GameObject* object, double seconds);
     bool Avoided(const GameObject& object) const;
     void Plan(glm::vec3 from);
+    // True when the courier has walked toward the target without getting on for a while.
+    bool CaughtOnTheWay(glm::vec3 position, bool arrived, double now);
     void GiveUpTarget(double avoidSeconds);
     // Prints the events the game posted since the last look.
     void PrintEvents(const GameEvents& stream);
@@ -133,6 +137,9 @@ class Autopilot : public InputDriver {
     std::map<const GameObject*, double> avoidUntil_;  // places left alone until then
     std::optional<double> outsideSince_;              // at the goal but not in its trigger
     std::optional<glm::vec3> stepOff_;                // a point off the target, to step on anew
+    std::optional<glm::vec3> caughtAt_;               // where the walk last got on, and when
+    double caughtSince_ = 0;
+    double caughtCheckedAt_ = 0;
     int reentries_ = 0;
     std::optional<double> padAskedAt_;      // the current pad asked for a video then
     std::optional<double> levelStartedAt_;  // when the last level began

@@ -242,9 +242,10 @@ int WindowedLoop::Draw() {
         bursts_.Poll(*scene, scene->time());
         bursts_.AddTo(batcher_, scene->time());
         const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
-        drawCalls += renderer_.Draw(batcher_, camera->View(), camera->Projection(aspect), pixels);
+        drawCalls += renderer_.Draw(batcher_, camera->View(), camera->Projection(aspect), pixels,
+                                    {camera->skyColor, camera->lightTint});
     } else {
-        renderer_.Clear(pixels);
+        renderer_.Clear(pixels, SceneRenderer::Light{}.sky);
     }
     if (scene) {
         hud_.DrawScene(*scene, hudLayout, hits_);

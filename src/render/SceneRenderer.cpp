@@ -13,11 +13,10 @@ namespace depot {
 
 namespace {
 
-constexpr glm::vec3 kSkyColor{0.56f, 0.80f, 0.95f};
-
 // Light: a warm sun from above and the front left, a bright cool ambient from the sky and a
 // dimmer one from the ground, so colours stay bright and shapes stay readable, and a soft rim
-// where a surface turns away from the eye, so that objects stand out from the floor.
+// where a surface turns away from the eye, so that objects stand out from the floor. The scene's
+// tint colours the sun and the ambient light.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -46,6 +45,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uEye;
+uniform vec3 uLightTint;
 out vec4 fragColor;
 const vec3 kToSun = normalize(vec3(-0.35, 1.0, -0.45));
 const vec3 kSun = vec3(0.50, 0.47, 0.42);
@@ -57,7 +57,7 @@ void main() {
     float sun = max(dot(n, kToSun), 0.0);
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float facing = abs(dot(n, normalize(uEye - vWorld)));
-    vec3 lit = vColor.rgb * (ambient + kSun * sun) + kRim * pow(1.0 - facing, 3.0);
+    vec3 lit = vColor.rgb * (ambient + kSun * sun) * uLightTint + kRim * pow(1.0 - facing, 3.0);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
@@ -160,6 +160,7 @@ bool SceneRenderer::Build(const std::string& header) {
     }
     viewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     eye_ = glGetUniformLocation(meshProgram_, "uEye");
+    lightTint_ = glGetUniformLocation(meshProgram_, "uLightTint");
     shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
 
     auto upload = [](MeshBuffers& buffers, const PrimitiveMesh& mesh) {
@@ -223,9 +224,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(shadowProgram_);
 }
 
-void SceneRenderer::Clear(glm::ivec2 viewport) {
+void SceneRenderer::Clear(glm::ivec2 viewport, glm::vec3 sky) {
     glViewport(0, 0, viewport.x, viewport.y);
-    glClearColor(kSkyColor.x, kSkyColor.y, kSkyColor.z, 1.0f);
+    glClearColor(sky.x, sky.y, sky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -243,8 +244,8 @@ int SceneRenderer::DrawList(const MeshBuffers& mesh, const std::vector<Batcher::
 }
 
 int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
-                        glm::ivec2 viewport) {
-    Clear(viewport);
+                        glm::ivec2 viewport, const Light& light) {
+    Clear(viewport, light.sky);
     const glm::mat4 viewProjection = projection * view;
     int drawCalls = 0;
 
@@ -260,6 +261,7 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
     glUniform3fv(eye_, 1, glm::value_ptr(eye));
+    glUniform3fv(lightTint_, 1, glm::value_ptr(light.tint));
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto primitive = static_cast<Primitive>(slot);
         // A plane is seen from both sides.

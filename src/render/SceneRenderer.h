@@ -10,6 +10,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "render/Batcher.h"
 #include "render/Gl.h"
@@ -24,11 +25,18 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Clears the viewport to the sky and draws the batches; returns the draw calls made.
+    // The sky behind the scene and the tint of its sun and ambient light.
+    struct Light {
+        glm::vec3 sky{0.56f, 0.80f, 0.95f};
+        glm::vec3 tint{1.0f};
+    };
+
+    // Clears the viewport to the sky and draws the batches in the light; returns the draw calls
+    // made.
     int Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
-             glm::ivec2 viewport);
+             glm::ivec2 viewport, const Light& light);
     // Only the sky, when the scene has no camera.
-    void Clear(glm::ivec2 viewport);
+    void Clear(glm::ivec2 viewport, glm::vec3 sky);
 
   private:
     struct MeshBuffers {
@@ -45,6 +53,7 @@ class SceneRenderer {
     GLuint meshProgram_ = 0;
     GLint viewProjection_ = -1;
     GLint eye_ = -1;
+    GLint lightTint_ = -1;
     GLuint shadowProgram_ = 0;
     GLint shadowViewProjection_ = -1;
     std::array<MeshBuffers, Batcher::kPrimitiveCount> meshes_{};

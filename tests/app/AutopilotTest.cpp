@@ -1,7 +1,8 @@
 // The autopilot on small depots built in code: it carries packages from a machine's table to a
 // parked car and the wallet grows; it pays into the zone the wallet covers and leaves a dearer
-// one alone; it steps off and on a car capacity station for each of its steps; it moves the
-// courier only through the joystick, never faster than he walks.
+// one alone; it leaves a zone it cannot get on toward for another; it steps off and on a car
+// capacity station for each of its steps; it moves the courier only through the joystick, never
+// faster than he walks.
 #include "app/Autopilot.h"
 
 #include <sstream>
@@ -225,6 +226,19 @@ TEST_F(AutopilotTest, walksRoundAWallOnTheNavigationMeshToReachAZone) {
     Fly(20.0);
     EXPECT_TRUE(zone._unlocked);
     EXPECT_GT(courier->transform().position().x, 4.0f);
+}
+
+// Caught on the way (here a courier who cannot walk; in a depot, a step of the navigation mesh's
+// edge), it leaves the cheaper zone for a while and pays the one it stands in.
+TEST_F(AutopilotTest, leavesAZoneItCannotGetOnTowardAndPaysAnother) {
+    BuildCourier({0.0f, 0.0f, 0.0f});
+    courier->speed = 0.0f;
+    BuildParkedCar({-20.0f, 0.0f, 0.0f});
+    UnlockMachine& away = BuildZone("Away Zone", {6.0f, 0.0f, 0.0f}, 50);
+    UnlockMachine& here = BuildZone("Here Zone", {0.0f, 0.0f, 0.0f}, 60);
+    Fly(Autopilot::kCaughtSeconds + 5.0);
+    EXPECT_FALSE(away._unlocked);
+    EXPECT_TRUE(here._unlocked);
 }
 
 TEST_F(AutopilotTest, standsStillWithTheFingerLiftedWhenThereIsNothingToDo) {

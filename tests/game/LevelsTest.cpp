@@ -1,13 +1,15 @@
 // Every level of the build carries every feature of the game, five ports or more, and more
 // machines and package kinds than the level before; every level but the last ends at a
-// next-level zone, and the last has none, so finishing it never clears the save. The courier and
-// the machines start every level at the first step of the courier's upgrade station, which puts
-// that step in place only once port 1 opens.
+// next-level zone, and the last has none, so finishing it never clears the save; each depot has
+// a light of its own. The courier and the machines start every level at the first step of the
+// courier's upgrade station, which puts that step in place only once port 1 opens.
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/DeviceClock.h"
@@ -104,6 +107,7 @@ TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) 
                   std::make_unique<SimulatedAdServices>());
     int machinesBefore = 0;
     std::size_t kindsBefore = 0;
+    std::set<std::pair<std::string, std::string>> lights;
     for (int level = 1; level < sceneCount; ++level) {
         auto scene = loader.Load(engine, level);
         ASSERT_TRUE(scene) << "level " << level;
@@ -123,6 +127,11 @@ TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) 
         EXPECT_EQ(census.counts["UnlockNextLevel"], last ? 0 : 1) << "level " << level;
         machinesBefore = machines;
         kindsBefore = census.kinds.size();
+        const Camera* camera = Camera::Main(**scene);
+        ASSERT_NE(camera, nullptr) << "level " << level;
+        const auto text = [](glm::vec3 c) { return fmt::format("{} {} {}", c.x, c.y, c.z); };
+        EXPECT_TRUE(lights.emplace(text(camera->skyColor), text(camera->lightTint)).second)
+            << "level " << level << " has the light of a level before it";
     }
 }
 

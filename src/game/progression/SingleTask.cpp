@@ -38,6 +38,7 @@ void SingleTask::describe(Fields& f) {
     f.state("collected", collected);
     f.sceneChoice("countEvent", countEvent, kTaskEventNames);
     f.scene("countSubject", countSubject);
+    f.scene("nextTask", nextTask);
     f.method("CollectReward", [this] { CollectReward(); });
 }
 
@@ -62,6 +63,9 @@ void SingleTask::LoadData() {
         const bool taken = collected == keys::kCollected;
         SetShown(collectedButton, taken);
         SetShown(claimButton, !taken);
+        if (taken) {
+            ShowNextTask();
+        }
     }
     if (Text* label = targetCountText.get()) {
         label->text = "/ " + std::to_string(targetCount);
@@ -88,9 +92,10 @@ void SingleTask::UpdateTask() {
         completed = true;
         SetShown(inprogressButton, false);
         SetShown(claimButton, true);
-        if (TasksManager* manager = tasksManager.get()) {
+        TasksManager* manager = tasksManager.get();
+        if (manager && gameObject().activeSelf()) {
             SetShown(manager->notificationUI, true);
-        } else {
+        } else if (!manager) {
             Log::Error("The task '{}' has no tasksManager; no badge tells it can be claimed",
                        gameObject().Path());
         }
@@ -123,6 +128,24 @@ void SingleTask::CollectReward() {
     }
     engine().store().SetString(key, keys::kCollected);
     PostGameEvent(*this, GameEventKind::taskClaim, taskName, rewardCount);
+    ShowNextTask();
+}
+
+void SingleTask::ShowNextTask() {
+    SingleTask* next = nextTask.get();
+    if (!next) {
+        return;
+    }
+    gameObject().SetActive(false);
+    next->gameObject().SetActive(true);
+    if (!next->_loaded) {
+        next->LoadData();
+    }
+    if (next->completed && next->collected != keys::kCollected) {
+        if (TasksManager* manager = tasksManager.get()) {
+            SetShown(manager->notificationUI, true);
+        }
+    }
 }
 
 void SingleTask::Count(TaskEvent event, std::string_view subject) {

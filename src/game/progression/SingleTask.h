@@ -3,6 +3,7 @@
 // built from its name, so two tasks with one name share them. What it counts is the scene's
 // choice: a task bound to a kind of game event (a package of a kind loaded into a car, a zone
 // opened by paying, a car sent) counts each such event; an unbound one shows its stored state.
+// Tasks may form a chain: a claimed task gives its place on the panel to its `nextTask`.
 // Depends on: TasksManager (its badge), GameManager (AddMoney), SaveKeys, platform/ui.
 #pragma once
 
@@ -43,6 +44,10 @@ class SingleTask : public ComponentOf<SingleTask> {
     // zone's object name); an empty subject counts every such event.
     TaskEvent countEvent = TaskEvent::none;
     std::string countSubject;
+    // The next task of a chain: hidden until this one is claimed, then shown in its place.
+    // Every task of a chain counts from the start, shown or not; only a shown one lights the
+    // badge, and a claimable one lights it as it appears.
+    Ref<SingleTask> nextTask;
 
     void describe(Fields& f) override;
 
@@ -59,6 +64,9 @@ class SingleTask : public ComponentOf<SingleTask> {
     void Count(TaskEvent event, std::string_view subject);
 
   private:
+    // Hides this claimed task and shows the next of its chain.
+    void ShowNextTask();
+
     bool completed = false;
     // The task's panel may be hidden when the first event comes: the stored progress is read
     // before anything is counted, so a count never starts again from 0.

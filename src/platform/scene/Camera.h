@@ -1,4 +1,6 @@
-// Camera: the scene's main camera, a perspective projection looking along its forward axis.
+// Camera: the scene's main camera, a perspective projection looking along its forward axis,
+// and the light of what it shows: the colour of the sky behind the scene and a tint of the sun
+// and the ambient light, so that each depot has its own light.
 #pragma once
 
 #include <string_view>
@@ -18,11 +20,15 @@ class Camera : public ComponentOf<Camera, Component> {
     float fieldOfView = 40.0f;  // vertical, degrees
     float nearPlane = 0.3f;
     float farPlane = 200.0f;
+    glm::vec3 skyColor{0.56f, 0.80f, 0.95f};
+    glm::vec3 lightTint{1.0f};  // multiplies the sun and the ambient light
 
     void describe(Fields& f) override {
         f.scene("fieldOfView", fieldOfView);
         f.scene("nearPlane", nearPlane);
         f.scene("farPlane", farPlane);
+        f.scene("skyColor", skyColor);
+        f.scene("lightTint", lightTint);
     }
 
     // A left-handed view, like the scene's axes (x right, y up, z forward: +z goes into the

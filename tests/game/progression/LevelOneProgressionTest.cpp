@@ -1,7 +1,8 @@
 // The task panel and the daily-reward panel of the shipped level-1 scene, driven by taps on
-// their buttons: oranges loaded into a car count the orange task, its claim pays once and stays
-// collected after a restart; a zone counts when paid, not when a restart reopens it; a daily reward
-// 23 hours after the last claim is shown, claimed and replaced by the "no more rewards" state.
+// their buttons: oranges loaded into a car count the orange task, its claim pays once, stays
+// collected after a restart and hands the panel to the next task of the chain; a zone counts when
+// paid, not when a restart reopens it; a daily reward 23 hours after the last claim is shown,
+// claimed and replaced by the "no more rewards" state.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,11 +57,18 @@ TEST_F(LevelOneProgression, orangesLoadedIntoACarCountTheOrangeTaskAndItsClaimPa
     EXPECT_TRUE(gameManager_->opnedUI);
     EXPECT_EQ(oranges->currentProgress, oranges->targetCount);
     const std::string row = "Tasks Panel/" + oranges->gameObject().name;
+    ASSERT_NE(oranges->nextTask.get(), nullptr) << "the orange task opens the depot's chain";
+    const std::string next = "Tasks Panel/" + oranges->nextTask->gameObject().name;
+    EXPECT_FALSE(Shown(next));
     const int wallet = gameManager_->currentMoney;
     Tap(row + "/Claim Button");
     EXPECT_EQ(gameManager_->currentMoney, wallet + oranges->rewardCount);
-    EXPECT_TRUE(Shown(row + "/Collected"));
-    EXPECT_FALSE(Shown(row + "/Claim Button"));
+    // Collected, the task gives its place to the next of the chain.
+    EXPECT_TRUE(Find(row + "/Collected").activeSelf());
+    EXPECT_FALSE(Find(row + "/Claim Button").activeSelf());
+    EXPECT_FALSE(Shown(row));
+    EXPECT_TRUE(Shown(next));
+    EXPECT_TRUE(Shown(next + "/In Progress"));
     Tap("Tasks Panel/Close Button");
     EXPECT_FALSE(Shown("Tasks Panel"));
     EXPECT_FALSE(gameManager_->opnedUI);
@@ -69,9 +77,11 @@ TEST_F(LevelOneProgression, orangesLoadedIntoACarCountTheOrangeTaskAndItsClaimPa
     Frame();
     Tap("Tasks Button");
     Frame();
-    EXPECT_TRUE(Shown(row + "/Collected"));
-    EXPECT_FALSE(Shown(row + "/Claim Button"));
-    EXPECT_FALSE(Shown(row + "/In Progress"));
+    EXPECT_TRUE(Find(row + "/Collected").activeSelf());
+    EXPECT_FALSE(Find(row + "/Claim Button").activeSelf());
+    EXPECT_FALSE(Find(row + "/In Progress").activeSelf());
+    EXPECT_FALSE(Shown(row));
+    EXPECT_TRUE(Shown(next));
 }
 
 TEST_F(LevelOneProgression, aZoneOpenedByPayingCountsOnceAndItsReopeningAfterARestartDoesNot) {

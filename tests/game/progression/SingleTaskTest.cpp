@@ -1,6 +1,8 @@
 // Tasks: loading the stored state, counting (directly and through the events a task is bound
-// to), the badge and the panel, and paying the reward once.
+// to), the badge and the panel, paying the reward once, and chains of tasks that show one task
+// at a time.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,74 @@ TEST_F(SingleTaskTest, countingOnAHiddenPanelGoesOnFromTheStoredProgress) {
     Step();
     EXPECT_EQ(oranges.currentProgress, 2);
     EXPECT_EQ(oranges.progressText->text, "2");
+}
+
+// Three tasks of a chain counting cars: the later ones wait hidden and count all the same.
+class TaskChainTest : public SingleTaskTest {
+  protected:
+    TaskChainTest() {
+        for (const char* name : {"First", "Second", "Third"}) {
+            SingleTask& task = MakeTask(name, name);
+            task.countEvent = TaskEvent::carSent;
+            chain.push_back(&task);
+        }
+        chain[0]->nextTask = chain[1];
+        chain[1]->nextTask = chain[2];
+        chain[1]->gameObject().SetActive(false);
+        chain[2]->gameObject().SetActive(false);
+    }
+    std::string ShownRows() const {
+        std::string shown;
+        for (const SingleTask* task : chain) {
+            if (task->gameObject().activeSelf()) {
+                shown += task->gameObject().name;
+            }
+        }
+        return shown;
+    }
+    void SendCars(int count) {
+        for (int i = 0; i < count; ++i) {
+            TasksManager::CountTaskEvent(TaskEvent::carSent, "");
+        }
+    }
+
+    std::vector<SingleTask*> chain;
+};
+
+TEST_F(TaskChainTest, aClaimedTaskGivesItsPlaceToTheNextWhichCountedAllAlong) {
+    Step();
+    SendCars(kTarget - 1);
+    EXPECT_EQ(chain[1]->currentProgress, kTarget - 1) << "a hidden task of the chain counts";
+    EXPECT_FALSE(badge->activeSelf());
+    SendCars(1);
+    EXPECT_TRUE(badge->activeSelf()) << "the shown task is claimable";
+    badge->SetActive(false);
+    chain[0]->claimButton->GetComponent<Button>()->Click();
+    EXPECT_EQ(wallet->currentMoney, kStartMoney + kReward);
+    EXPECT_EQ(ShownRows(), "Second");
+    EXPECT_EQ(ShownButton(*chain[1]), "Claim") << "it reached its target while hidden";
+    EXPECT_TRUE(badge->activeSelf()) << "a claimable task lights the badge as it appears";
+}
+
+TEST_F(TaskChainTest, aHiddenTaskReachingItsTargetLightsNoBadge) {
+    chain[0]->targetCount = kTarget + 2;
+    Step();
+    SendCars(kTarget);
+    EXPECT_EQ(ShownButton(*chain[1]), "Claim");
+    EXPECT_FALSE(badge->activeSelf()) << "nothing on the panel can be claimed yet";
+}
+
+TEST_F(TaskChainTest, aRestartShowsTheFirstTaskOfTheChainNotYetClaimed) {
+    for (const char* name : {"First", "Second"}) {
+        store().SetInt(keys::TaskProgress(name), kTarget);
+        store().SetString(keys::TaskCollectStatus(name), std::string(keys::kCollected));
+    }
+    store().SetInt(keys::TaskProgress("Third"), 1);
+    Step();
+    Step();
+    EXPECT_EQ(ShownRows(), "Third");
+    EXPECT_EQ(ShownButton(*chain[2]), "In Progress");
+    EXPECT_EQ(chain[2]->currentProgress, 1);
 }
 
 }  // namespace
