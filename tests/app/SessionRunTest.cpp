@@ -158,7 +158,8 @@ TEST(SessionRun, aLevelOpeningAfterABreakOffersTheWorkersEarningsAndTheAutopilot
     for (const nlohmann::json& event : ReadEvents(folder.Path() / "events.jsonl")) {
         if (event["kind"] == "welcome back") {
             ++claims;
-            EXPECT_EQ(event["price"].get<int>(), 600 * event["count"].get<int>()) << event;
+            // The level's workers earn a tenth of their 600-an-hour rate while away: 60 an hour.
+            EXPECT_EQ(event["price"].get<int>(), 60 * event["count"].get<int>()) << event;
         }
     }
     EXPECT_EQ(claims, 1);
