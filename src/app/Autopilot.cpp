@@ -107,6 +107,10 @@ std::string EventLine(const GameEvent& event, double secondsOnLevel) {
                 "level change: \"Level {}\" opens with {} in the wallet after {:.1f} s on the "
                 "level before",
                 event.count, event.wallet, secondsOnLevel);
+        case GameEventKind::adShown:
+            return fmt::format("full-screen ad shown: {}", event.name);
+        case GameEventKind::adClosed:
+            return fmt::format("full-screen ad closed: {}", event.name);
     }
     return std::string(KindName(event.kind));
 }

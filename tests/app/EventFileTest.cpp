@@ -82,10 +82,12 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
     ASSERT_FALSE(run.lines.empty());
     const std::vector<std::string> fields{"time",  "level",  "kind", "name",
                                           "price", "wallet", "count"};
-    const std::set<std::string> kinds{
-        "purchase", "zone opened", "port opened", "station step", "upgrade step", "worker hired",
-        "boost",    "level up",    "task claim",  "daily claim",  "car sent",     "level change"};
+    const std::set<std::string> kinds{"purchase",     "zone opened",  "port opened", "station step",
+                                      "upgrade step", "worker hired", "boost",       "level up",
+                                      "task claim",   "daily claim",  "car sent",    "level change",
+                                      "ad shown",     "ad closed"};
     double lastTime = 0;
+    std::string adOnScreen;  // a full-screen ad's show is closed before the next one shows
     for (const nlohmann::ordered_json& line : run.lines) {
         ASSERT_TRUE(line.is_object()) << run.text;
         std::vector<std::string> keys;
@@ -98,6 +100,13 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
         EXPECT_GE(line["wallet"].get<int>(), 0) << line.dump();
         EXPECT_GE(line["time"].get<double>(), lastTime) << line.dump();
         lastTime = line["time"].get<double>();
+        if (line["kind"] == "ad shown") {
+            EXPECT_EQ(adOnScreen, "") << line.dump();
+            adOnScreen = line["name"].get<std::string>();
+        } else if (line["kind"] == "ad closed") {
+            EXPECT_EQ(adOnScreen, line["name"].get<std::string>()) << line.dump();
+            adOnScreen.clear();
+        }
     }
 
     const Store store = Store::OpenFile(folder.Path() / "save");
@@ -121,6 +130,7 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
     }
     EXPECT_FALSE(LastCounts(run, "station step").empty());
     EXPECT_FALSE(LastCounts(run, "car sent").empty());
+    EXPECT_FALSE(LastCounts(run, "ad closed").empty());
 }
 
 TEST(EventFile, theSameSeedWritesTheSameFileAndAnotherSeedPlaysOtherwise) {

@@ -10,7 +10,8 @@
 // SDK callbacks are guarded by a handle to the manager, so a callback that arrives after the
 // manager's scene has gone does nothing. Keys, unit ids and milestone names come from the
 // build settings; they are not scene fields and are never logged or dumped.
-// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image, game/core SaveKeys.
+// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image, game/core SaveKeys and
+// GameEventPost (full-screen shows and closes go to the event stream).
 #pragma once
 
 #include <functional>
@@ -142,6 +143,10 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     void LoadInstallTime();
     void StoreInstallTimeNow();
     void SendFuelPopup();
+    // Sets isShowingAds and posts the show of `format` to the game's event stream.
+    void BeginFullScreen(std::string_view format);
+    // Posts the close of the last show once isShowingAds is clear again.
+    void PostFullScreenEnd();
     void LogMissingOnce(std::string_view field);
     void StartAfter(double seconds, void (MyAdsManager::*method)());
     Routine CallAfter(double seconds, void (MyAdsManager::*method)());
@@ -201,6 +206,7 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     std::string mediationSdkKey_;
     SubscriptionSet subscriptions_;
     bool missingReferenceLogged_ = false;
+    std::string shownFormat_;  // the format of the show posted and not yet closed; empty: none
 };
 
 }  // namespace depot

@@ -38,6 +38,10 @@ std::string_view KindName(GameEventKind kind) {
             return "car sent";
         case GameEventKind::levelChange:
             return "level change";
+        case GameEventKind::adShown:
+            return "ad shown";
+        case GameEventKind::adClosed:
+            return "ad closed";
     }
     return "unknown";
 }

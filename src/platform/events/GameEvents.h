@@ -1,9 +1,9 @@
 // GameEvents: the one stream of what happens in the game that a person would want to read or
 // chart: a purchase, a zone or port opened, a step bought, a worker hired, a boost, a level up, a
-// claim, a car sent, a level change. Each is posted once, where it happens, as a small typed
-// event; the autopilot's printout, the --events file and the economy report all read this
-// stream, so they cannot disagree. The engine holds it for the whole run, across scenes, and
-// stamps each event with the run's time; readers keep their own place in it.
+// claim, a car sent, a level change, a full-screen ad shown and closed. Each is posted once, where
+// it happens, as a small typed event; the autopilot's printout, the --events file and the economy
+// report all read this stream, so they cannot disagree. The engine holds it for the whole run,
+// across scenes, and stamps each event with the run's time; readers keep their own place in it.
 // Depends on: nlohmann/json (in the source file only).
 #pragma once
 
@@ -27,6 +27,8 @@ enum class GameEventKind {
     dailyClaim,   // the daily reward was claimed
     carSent,      // a full car left its port
     levelChange,  // the next-level zone was paid; the next depot opens
+    adShown,      // a full-screen ad was asked to show: its format is the name
+    adClosed,     // the full-screen ad of the last adShown has gone: its format is the name
 };
 
 // The kind as it is written in the event file ("zone opened").
