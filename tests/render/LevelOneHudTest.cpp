@@ -79,7 +79,7 @@ TEST_F(LevelOneHud, levelUpPopupControlsStayClearOfTheBannerAndMrecAtEveryWindow
                                 {1440, 3120}, {1280, 720},  {1024, 768}, {800, 800}};
     for (const glm::vec2 shape : shapes) {
         const HudLayout layout(shape);
-        const HudRect mrec = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kMrecSize);
+        const HudRect mrec = AdOverlay::MrecPlace(layout.canvasSize());
         const HudRect banner = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kBannerSize);
         for (const GameObject* control : controls) {
             const HudRect rect = layout.RectOf(*control);
@@ -90,6 +90,60 @@ TEST_F(LevelOneHud, levelUpPopupControlsStayClearOfTheBannerAndMrecAtEveryWindow
             EXPECT_TRUE(layout.canvas().Contains(rect.min) && layout.canvas().Contains(rect.max()))
                 << where << " leaves the screen";
         }
+    }
+}
+
+// The MREC of a popup stays clear of where the thumb steers and of the HUD's own controls.
+TEST_F(LevelOneHud, mrecLeavesTheJoystickAreaAndTheHudControlsFreeAtEveryWindowShape) {
+    Open();
+    const char* const controls[] = {"HUD/Joystick",
+                                    "Tasks Button",
+                                    "Daily Button",
+                                    "Boost Offers",
+                                    "HUD/Money Panel",
+                                    "HUD/Fuel Gauge",
+                                    "Progress HUD/Level Label",
+                                    "Progress HUD/Exp Slider"};
+    const glm::vec2 shapes[] = {{540, 960},  {390, 844},   {360, 800},  {412, 915},
+                                {768, 1024}, {1080, 1920}, {1280, 720}, {800, 800}};
+    for (const glm::vec2 shape : shapes) {
+        const HudLayout layout(shape);
+        const HudRect mrec = AdOverlay::MrecPlace(layout.canvasSize());
+        for (const char* control : controls) {
+            EXPECT_FALSE(Overlap(layout.RectOf(Find(control)), mrec))
+                << control << " is under the MREC at " << shape.x << " x " << shape.y;
+        }
+    }
+}
+
+// On a narrow or a squarer phone the HUD's corners follow the window's: the wallet, the level
+// badge, the fuel gauge and the buttons beside them never overlap and never leave the screen.
+TEST_F(LevelOneHud, topControlsKeepApartAndOnScreenOnNarrowAndSquarerPhones) {
+    Open();
+    const char* const controls[] = {"HUD/Money Panel", "HUD/Coin", "HUD/Fuel Gauge",
+                                    "Progress HUD/Level Label", "Progress HUD/Exp Slider"};
+    const glm::vec2 shapes[] = {{360, 800}, {390, 844}, {412, 915}, {768, 1024}, {540, 960}};
+    for (const glm::vec2 shape : shapes) {
+        const HudLayout layout(shape);
+        const std::string at = " at " + std::to_string(shape.x) + " x " + std::to_string(shape.y);
+        for (const char* control : controls) {
+            const HudRect rect = layout.RectOf(Find(control));
+            EXPECT_TRUE(layout.canvas().Contains(rect.min) && layout.canvas().Contains(rect.max()))
+                << control << " leaves the screen" << at;
+            EXPECT_GE(rect.max().y, layout.canvasSize().y - 150.0f)
+                << control << " is not at the top of the window" << at;
+            for (const char* other : controls) {
+                const bool walletOnItsPanel = std::string(other) == "HUD/Money Panel" ||
+                                              std::string(control) == "HUD/Money Panel";
+                if (other != control && !walletOnItsPanel) {
+                    EXPECT_FALSE(Overlap(rect, layout.RectOf(Find(other))))
+                        << control << " overlaps " << other << at;
+                }
+            }
+        }
+        EXPECT_FALSE(
+            Overlap(layout.RectOf(Find("HUD/Money Text")), layout.RectOf(Find("HUD/Fuel Gauge"))))
+            << at;
     }
 }
 
