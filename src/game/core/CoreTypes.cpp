@@ -1,6 +1,7 @@
 #include "game/core/CoreTypes.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/GuideArrow.h"
 #include "game/core/RewardTextManager.h"
 #include "game/core/StarGame.h"
 #include "game/core/TutorialManager.h"
@@ -15,6 +16,7 @@ void RegisterCoreTypes(ComponentTypes& types) {
     types.Add<UnlockMoneyController>();
     types.Add<StarGame>();
     types.Add<TutorialManager>();
+    types.Add<GuideArrow>();
 }
 
 }  // namespace depot
