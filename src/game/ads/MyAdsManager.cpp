@@ -49,6 +49,7 @@ void MyAdsManager::describe(Fields& f) {
     f.state("isShowingAds", isShowingAds);
     f.state("retryAttempt", retryAttempt);
     f.method("RefillFuel", [this] { RefillFuel(); });
+    f.method("ShowPrivacyOptions", [this] { ShowPrivacyOptions(); });
 }
 
 AdServices& MyAdsManager::ads() const {
@@ -150,7 +151,23 @@ void MyAdsManager::OnConsentFormDismissed(const std::optional<AdError>& formErro
     }
 }
 
+void MyAdsManager::ShowPrivacyOptions() {
+    ads().consent().ShowPrivacyOptionsForm(Guarded(&MyAdsManager::OnPrivacyOptionsDismissed));
+}
+
+// The new answer counts as the first start's did: with consent the direct network starts, once.
+void MyAdsManager::OnPrivacyOptionsDismissed(const std::optional<AdError>& formError) {
+    if (formError) {
+        Log::Error("{}", formError->message);
+        return;
+    }
+    if (ads().consent().CanRequestAds() && !directNetworkStarted_) {
+        ads().directNetwork().Initialize(Guarded(&MyAdsManager::InitDirectAdSdk));
+    }
+}
+
 void MyAdsManager::InitDirectAdSdk() {
+    directNetworkStarted_ = true;
     ads().directNetwork().Initialize(Guarded(&MyAdsManager::InitDirectAdSdkCompleted));
 }
 

@@ -113,6 +113,9 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     Routine OnDelaySendAttributionBEvent(std::string _event);
     void OnConsentInfoUpdated(const std::optional<AdError>& consentError);
     void InitDirectAdSdk();
+    // The settings' "Privacy options": the consent form again, its answer applied as at the
+    // first start.
+    void ShowPrivacyOptions();
 
     // Interstitial and app-open pacing.
     void RefillFuel();
@@ -153,6 +156,7 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     static double BackOffSeconds(int attempt);
 
     void OnConsentFormDismissed(const std::optional<AdError>& formError);
+    void OnPrivacyOptionsDismissed(const std::optional<AdError>& formError);
     void OnMediationInitialized();
     void InitDirectAdSdkCompleted();
 
@@ -206,6 +210,7 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     std::string mediationSdkKey_;
     SubscriptionSet subscriptions_;
     bool missingReferenceLogged_ = false;
+    bool directNetworkStarted_ = false;  // InitDirectAdSdk has run in this scene
     std::string shownFormat_;  // the format of the show posted and not yet closed; empty: none
 };
 
