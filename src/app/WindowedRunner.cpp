@@ -46,7 +46,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;               // a longer stall is taken as this much
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step evenly
 constexpr double kNoticeSeconds = 6.0;
-constexpr std::string_view kMutedKey = kSoundMutedKey;
 
 // The state of one windowed run.
 class WindowedLoop {
@@ -64,9 +63,12 @@ class WindowedLoop {
           audio_(audio),
           sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
           input_(engine, hits_),
-          muted_(engine.store().GetInt(kMutedKey, 0) != 0) {
+          muted_(engine.store().GetInt(kSoundMutedKey, 0) != 0),
+          musicMuted_(engine.store().GetInt(kMusicMutedKey, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
+            audio_->SetMusic(sounds_.music());
+            audio_->SetMusicOn(!musicMuted_);
         }
         if (recorder_) {
             hits_.SetClickListener(
@@ -83,6 +85,7 @@ class WindowedLoop {
     void HandleEvent(const SDL_Event& event);
     void ShowNotice(std::string notice);
     void ToggleMute();
+    void FollowSoundChoices();
     void PlaySounds();
     int Draw();
 
@@ -106,6 +109,7 @@ class WindowedLoop {
     FrameStats stats_;
     bool running_ = true;
     bool muted_;
+    bool musicMuted_;
     std::optional<std::string> notice_;
     double noticeSeconds_ = kNoticeSeconds;
     Clock::time_point last_ = Clock::now();
@@ -162,9 +166,7 @@ std::optional<int> WindowedLoop::Frame() {
     if (auto notice = host_.TakeNotice()) {
         ShowNotice(std::move(*notice));
     }
-    if (muted_ && !engine_.store().HasKey(kMutedKey)) {
-        engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
-    }
+    FollowSoundChoices();
     PlaySounds();
     noticeSeconds_ -= elapsed;
     const int drawCalls = Draw();
@@ -202,10 +204,24 @@ void WindowedLoop::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowedLoop::ToggleMute() {
-    muted_ = !muted_;
-    engine_.store().SetInt(kMutedKey, muted_ ? 1 : 0);
+    engine_.store().SetInt(kSoundMutedKey, muted_ ? 0 : 1);
+    FollowSoundChoices();
+}
+
+// The settings panel writes the choices into the store; a cleared store (the next level) keeps
+// them, written back from what the window last heard.
+void WindowedLoop::FollowSoundChoices() {
+    Store& store = engine_.store();
+    for (auto [key, off] : {std::pair{kSoundMutedKey, &muted_}, {kMusicMutedKey, &musicMuted_}}) {
+        if (store.HasKey(key)) {
+            *off = store.GetInt(key, 0) != 0;
+        } else if (*off) {
+            store.SetInt(key, 1);
+        }
+    }
     if (audio_) {
         audio_->SetMuted(muted_);
+        audio_->SetMusicOn(!musicMuted_);
     }
 }
 
@@ -242,7 +258,6 @@ int WindowedLoop::Draw() {
         hud_.DrawScene(*scene, hudLayout, hits_);
     }
     hud_.DrawJoystick(input_.joystick(), hudLayout);
-    hud_.DrawMuteToggle(muted_, hudLayout, hits_, [this] { ToggleMute(); });
     if (notice_ && noticeSeconds_ > 0.0) {
         hud_.DrawNotice(*notice_, hudLayout);
     }

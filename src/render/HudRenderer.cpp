@@ -42,11 +42,10 @@ constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
 constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
 constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.55f, 0.55f, 0.55f, 0.75f};  // a button that is off
-constexpr float kMuteToggleSize = 96.0f;                        // reference pixels
-constexpr glm::vec2 kMuteToggleFromTopRight{30.0f, 270.0f};     // reference pixels
 constexpr glm::vec4 kBadgeBlue{0.2f, 0.45f, 0.95f, 1.0f};
 constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
 constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
 constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
@@ -77,7 +76,7 @@ bool UnderJoystick(const GameObject& object) {
     return false;
 }
 
-// The icon a button's picture names ("video", "coin", "fuel"), at the button's left end.
+// The icon a button's picture names ("video", "coin", "fuel", "gear"), at the button's left end.
 void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, glm::vec4 tint) {
     const float side = rect.size.y * kIconShare;
     const glm::vec2 c = rect.min + glm::vec2(0.5f * rect.size.y, 0.5f * rect.size.y);
@@ -92,6 +91,21 @@ void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, g
         list.AddCircleFilled(Im(c), 0.45f * side, Color(kCoinGold * tint), 28);
         list.AddCircle(Im(c), 0.34f * side, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint), 28,
                        std::max(1.0f, 0.06f * side));
+    } else if (Names(picture, {"gear"})) {
+        constexpr int kTeeth = 8;
+        for (int tooth = 0; tooth < kTeeth; ++tooth) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(tooth) /
+                                static_cast<float>(kTeeth);
+            const glm::vec2 along{std::cos(angle), std::sin(angle)};
+            const glm::vec2 across{-along.y, along.x};
+            const glm::vec2 inner = c + along * (0.3f * side);
+            const glm::vec2 outer = c + along * (0.5f * side);
+            const glm::vec2 half = across * (0.09f * side);
+            list.AddQuadFilled(Im(inner - half), Im(outer - half), Im(outer + half),
+                               Im(inner + half), white);
+        }
+        list.AddCircleFilled(Im(c), 0.36f * side, white, 24);
+        list.AddCircleFilled(Im(c), 0.15f * side, Color(kGearHole * tint), 16);
     } else if (Names(picture, {"fuel"})) {
         list.AddCircleFilled(Im(c + glm::vec2(0.0f, 0.12f) * side), 0.3f * side, white, 24);
         list.AddTriangleFilled(Im(c + glm::vec2(-0.27f, 0.0f) * side),
@@ -386,37 +400,6 @@ void HudRenderer::DrawJoystick(const FloatingJoystick& joystick, const HudLayout
     const glm::vec2 knob = layout.ToWindow(joystick.knob());
     list.AddCircleFilled(Im(knob), radius * 0.42f, Color({1.0f, 1.0f, 1.0f, 0.9f}), 32);
     list.AddCircle(Im(knob), radius * 0.42f, Color({0.2f, 0.3f, 0.5f, 0.5f}), 32, 2.0f);
-}
-
-void HudRenderer::DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
-                                 std::function<void()> toggle) {
-    const glm::vec2 canvas = layout.canvasSize();
-    const HudRect reference{canvas - kMuteToggleFromTopRight - glm::vec2(kMuteToggleSize),
-                            glm::vec2(kMuteToggleSize)};
-    const HudRect rect = layout.ToWindow(reference);
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const glm::vec2 c = rect.centre();
-    const float s = rect.size.x;
-    list.AddCircleFilled(Im(c), 0.5f * s, Color({0.1f, 0.14f, 0.28f, 0.6f}), 32);
-    const ImU32 white = Color({1, 1, 1, 0.95f});
-    // A loudspeaker: a box and a cone, with waves when on and a cross when muted.
-    list.AddRectFilled(Im(c + glm::vec2(-0.26f, -0.09f) * s), Im(c + glm::vec2(-0.12f, 0.09f) * s),
-                       white);
-    list.AddTriangleFilled(Im(c + glm::vec2(-0.14f, 0.0f) * s), Im(c + glm::vec2(0.04f, -0.2f) * s),
-                           Im(c + glm::vec2(0.04f, 0.2f) * s), white);
-    if (muted) {
-        const float t = std::max(2.0f, 0.05f * s);
-        list.AddLine(Im(c + glm::vec2(0.1f, -0.1f) * s), Im(c + glm::vec2(0.28f, 0.1f) * s),
-                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
-        list.AddLine(Im(c + glm::vec2(0.1f, 0.1f) * s), Im(c + glm::vec2(0.28f, -0.1f) * s),
-                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
-    } else {
-        for (const float r : {0.14f, 0.24f}) {
-            list.PathArcTo(Im(c + glm::vec2(0.02f, 0.0f) * s), r * s, -0.9f, 0.9f, 12);
-            list.PathStroke(white, 0, std::max(2.0f, 0.04f * s));
-        }
-    }
-    hits.Add(rect, std::move(toggle));
 }
 
 void HudRenderer::DrawNotice(const std::string& text, const HudLayout& layout) {

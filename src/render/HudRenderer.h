@@ -2,7 +2,7 @@
 // each frame (immediate mode: the scene holds the state, nothing is kept here). Controls with a
 // UiRect are laid out in the reference resolution and scaled; texts and images on world
 // objects are drawn at their object's screen point. Buttons register their clickable areas.
-// Also draws the floating joystick, the mute toggle and short notices.
+// Also draws the floating joystick and short notices.
 // Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
 // render/HudHitAreas, render/FloatingJoystick, platform/scene, platform/ui.
 #pragma once
@@ -39,9 +39,6 @@ class HudRenderer {
     // The scene's controls; buttons are added to `hits`.
     void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits);
     void DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout);
-    // The sound on/off toggle at the right edge.
-    void DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
-                        std::function<void()> toggle);
     // A message box at the top of the screen.
     void DrawNotice(const std::string& text, const HudLayout& layout);
     // Draws everything of the frame; returns ImGui's draw calls.

@@ -3,6 +3,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GuideArrow.h"
 #include "game/core/RewardTextManager.h"
+#include "game/core/SettingsPanel.h"
 #include "game/core/StarGame.h"
 #include "game/core/TutorialManager.h"
 #include "game/core/UnlockMoneyController.h"
@@ -17,6 +18,7 @@ void RegisterCoreTypes(ComponentTypes& types) {
     types.Add<StarGame>();
     types.Add<TutorialManager>();
     types.Add<GuideArrow>();
+    types.Add<SettingsPanel>();
 }
 
 }  // namespace depot
