@@ -38,6 +38,7 @@
 #include "render/SoundBank.h"
 #include "render/SoundCues.h"
 #include "render/Window.h"
+#include "render/WorldLabels.h"
 
 namespace depot {
 
@@ -104,6 +105,8 @@ class WindowedLoop {
     Batcher batcher_;
     MotionTracker motion_;
     ParticleBursts bursts_;
+    WorldLabels labels_;
+    double frameSeconds_ = 0.0;  // of the frame being drawn
     HudHitAreas hits_;
     WindowInput input_;
     FrameStats stats_;
@@ -152,6 +155,7 @@ std::optional<int> WindowedLoop::Frame() {
     const double step = options_.screenshot ? kScreenshotFrameSeconds
                         : recorder_         ? PlayRecorder::kFrameSeconds
                                             : std::min(elapsed, kMaxFrameSeconds);
+    frameSeconds_ = step;
     if (!engine_.RunFrame(step)) {
         Log::Error("The next scene could not be opened; the program ends");
         return 2;
@@ -255,7 +259,7 @@ int WindowedLoop::Draw() {
         renderer_.Clear(pixels);
     }
     if (scene) {
-        hud_.DrawScene(*scene, hudLayout, hits_);
+        hud_.DrawScene(*scene, hudLayout, hits_, labels_, static_cast<float>(frameSeconds_));
     }
     hud_.DrawJoystick(input_.joystick(), hudLayout);
     if (notice_ && noticeSeconds_ > 0.0) {

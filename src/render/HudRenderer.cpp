@@ -35,9 +35,8 @@ constexpr std::array<std::string_view, 2> kFontFiles{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-constexpr float kCornerRounding = 28.0f;   // reference pixels
-constexpr float kWorldImageSize = 140.0f;  // reference pixels of an image on a world object
-constexpr float kRingThickness = 0.16f;    // of a ring's diameter
+constexpr float kCornerRounding = 28.0f;  // reference pixels
+constexpr float kRingThickness = 0.16f;   // of a ring's diameter
 constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
 constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
 constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
@@ -306,54 +305,85 @@ void HudRenderer::DrawLabel(ImDrawList& list, const std::string& text, glm::vec2
     }
 }
 
-// Two passes: first the labels on world objects, then the screen controls over them, so that a
-// price or a car counter never covers the HUD. The tutorial's arrow goes over everything.
-void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
-    for (const bool onWorld : {true, false}) {
-        DrawControls(scene, layout, hits, onWorld);
+glm::vec2 HudRenderer::TextExtent(const std::string& text, float points) const {
+    const ImVec2 extent = font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text.c_str());
+    return {extent.x, extent.y};
+}
+
+// The world labels first, laid out clear of the screen controls, then the screen controls over
+// them; the arrows go over everything.
+void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                            WorldLabels& labels, float frameSeconds) {
+    labels.Layout(
+        scene, layout, WorldLabels::HudRects(scene, layout),
+        [this](const Text& text, float points) { return TextExtent(text.text, points); },
+        frameSeconds);
+    DrawWorldLabels(labels, layout.scale());
+    DrawControls(scene, layout, hits);
+    DrawArrows(scene, layout);
+}
+
+void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    // Farthest first, so that a nearer block fading in lies over a farther one fading out.
+    for (auto block = labels.blocks().rbegin(); block != labels.blocks().rend(); ++block) {
+        if (block->alpha <= 0.0f) {
+            continue;
+        }
+        const glm::vec4 tint{1.0f, 1.0f, 1.0f, block->alpha};
+        for (const WorldLabels::Label& label : block->labels) {
+            const auto* image = label.object->GetComponent<Image>();
+            const auto* text = label.object->GetComponent<Text>();
+            const bool textDrawn = text && text->enabled && !text->text.empty();
+            if (image && image->enabled && !Batcher::IsFloorFill(image->picture)) {
+                const float side =
+                    WorldLabels::kImageSize * label.object->transform.lossyScale().x * scale;
+                const glm::vec2 centre =
+                    textDrawn ? label.rect.centre() : label.rect.min + glm::vec2(0.5f * side);
+                DrawImage(list, *image, HudRect{centre - glm::vec2(0.5f * side), glm::vec2(side)},
+                          scale, tint);
+            }
+            if (textDrawn) {
+                DrawLabel(list, text->text, label.rect.centre(), text->fontSize * scale,
+                          text->color * tint);
+            }
+        }
     }
 }
 
-void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                               bool onWorld) {
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+void HudRenderer::DrawArrows(const Scene& scene, const HudLayout& layout) {
     const Camera* camera = Camera::Main(scene);
+    if (!camera) {
+        return;
+    }
+    for (const auto& object : scene.objects()) {
+        const auto* image = object->GetComponent<Image>();
+        if (!image || !image->enabled || object->GetComponent<UiRect>() ||
+            !object->activeInHierarchy() || !Names(image->picture, {"arrow", "pointer"})) {
+            continue;
+        }
+        const glm::vec3 point =
+            camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
+        if (point.z > camera->nearPlane) {
+            DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),
+                             PointerArrow::TipHeight(scene.time()), layout.scale());
+        }
+    }
+}
+
+void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float scale = layout.scale();
     for (const auto& object : scene.objects()) {
         const auto* text = object->GetComponent<Text>();
         const auto* image = object->GetComponent<Image>();
         const auto* slider = object->GetComponent<Slider>();
         const auto* button = object->GetComponent<Button>();
-        const bool isWorld = !object->GetComponent<UiRect>();
-        if ((!text && !image && !slider && !button) || isWorld != onWorld ||
+        if ((!text && !image && !slider && !button) || !object->GetComponent<UiRect>() ||
             !object->activeInHierarchy() || UnderJoystick(*object)) {
             continue;
         }
-        HudRect rect;
-        if (!isWorld) {
-            rect = layout.ToWindow(layout.RectOf(*object));
-        } else {
-            if (!camera) {
-                continue;
-            }
-            const glm::vec3 point =
-                camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
-            if (point.z <= camera->nearPlane) {
-                continue;
-            }
-            if (image && Batcher::IsFloorFill(image->picture)) {
-                continue;  // drawn on the floor by the batcher
-            }
-            if (image && image->enabled && Names(image->picture, {"arrow", "pointer"})) {
-                DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),
-                                 PointerArrow::TipHeight(scene.time()), scale);
-                continue;
-            }
-            const float side = kWorldImageSize * object->transform.lossyScale().x;
-            rect = layout.ToWindow(
-                HudRect{glm::vec2(point) - glm::vec2(0.5f * side), glm::vec2(side)});
-            button = nullptr;  // only screen controls take clicks
-        }
+        const HudRect rect = layout.ToWindow(layout.RectOf(*object));
         const bool off = button && (!button->interactable || !button->enabled);
         const glm::vec4 tint = off ? kDisabledTint : glm::vec4(1.0f);
         if (image && image->enabled) {
@@ -363,16 +393,8 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
             DrawSlider(list, *slider, rect);
         }
         if (text && text->enabled) {
-            const float points = text->fontSize * scale;
-            glm::vec2 centre = rect.centre();
-            if (isWorld) {
-                const ImVec2 extent =
-                    font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text->text.c_str());
-                centre = HudLayout::KeepLabelInside(centre, {extent.x, extent.y},
-                                                    layout.ToWindow(layout.canvas()).size);
-            }
-            DrawLabel(list, text->text, centre, points, text->color * tint,
-                      isWorld ? 0.0f : rect.size.x);
+            DrawLabel(list, text->text, rect.centre(), text->fontSize * scale, text->color * tint,
+                      rect.size.x);
         }
         if (button && button->enabled) {
             hits.Add(
