@@ -27,18 +27,18 @@ HudRect HudLayout::RectOf(const GameObject& object) const {
         return canvas();
     }
     HudRect parent = canvas();
-    bool topLevel = true;
     for (const GameObject* up = object.transform.parent(); up; up = up->transform.parent()) {
         if (up->GetComponent<UiRect>()) {
             parent = RectOf(*up);
-            topLevel = false;
             break;
         }
     }
-    // A top-level panel of the whole reference screen is the screen: on a taller or wider window
-    // it grows with the canvas, so what is anchored to its corners stays at the window's corners.
+    // A panel of the whole reference screen on the whole screen is the screen: on a taller or
+    // wider window it grows with the canvas, so what is anchored to its corners stays at the
+    // window's corners.
     const glm::vec2 local{object.transform.localPosition.x, object.transform.localPosition.y};
-    if (topLevel && rect->size == UiRect::kReferenceSize && rect->anchor == rect->pivot &&
+    const bool onWholeScreen = parent.min == glm::vec2(0.0f) && parent.size == canvasSize_;
+    if (onWholeScreen && rect->size == UiRect::kReferenceSize && rect->anchor == rect->pivot &&
         rect->offset + local == glm::vec2(0.0f)) {
         return canvas();
     }

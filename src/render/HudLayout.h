@@ -42,8 +42,8 @@ class HudLayout {
                          glm::vec2 size);
     // The reference rect of an object with a UiRect, inside the rect of its nearest ancestor
     // with one (or the canvas). The object's own local x and y add to its offset, so a control
-    // copied "at a screen point" under a panel lands there. A top-level panel of the reference
-    // screen's size, unmoved, is the whole canvas.
+    // copied "at a screen point" under a panel lands there. A panel of the reference screen's
+    // size, unmoved, on the whole canvas is the whole canvas.
     HudRect RectOf(const GameObject& object) const;
 
     // Where a label of `extent` (window points) centred on `centre` is drawn so that it is not

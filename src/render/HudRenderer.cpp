@@ -16,6 +16,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -45,6 +46,7 @@ constexpr glm::vec4 kBadgeBlue{0.2f, 0.45f, 0.95f, 1.0f};
 constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
+constexpr glm::vec4 kParcelTape{0.95f, 0.9f, 0.75f, 0.95f};
 constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
 constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
@@ -129,6 +131,52 @@ void DrawPointerArrow(ImDrawList& list, glm::vec2 target, float height, float sc
                            Im(tip + glm::vec2(0.0f, 2.0f * edge)), Color(kArrowEdge));
     list.AddRectFilled(Im(shaftMin), Im(shaftMax), Color(kArrowYellow), 0.1f * size);
     list.AddTriangleFilled(Im(headLeft), Im(headRight), Im(tip), Color(kArrowYellow));
+}
+
+// A parcel as the packages are built: a box of the kind's colour, its lit top, and the tape
+// across both.
+void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec4 tint) {
+    const float side = std::min(rect.size.x, rect.size.y);
+    const glm::vec2 c = rect.centre();
+    const glm::vec2 front = c + glm::vec2(0.0f, 0.12f) * side;
+    const glm::vec2 half{0.4f * side, 0.26f * side};
+    const float lift = 0.22f * side;  // the top face, seen from above
+    const glm::vec4 top = glm::vec4(glm::min(glm::vec3(color) * 1.25f, glm::vec3(1.0f)), color.w);
+    list.AddRectFilled(Im(front - half), Im(front + half), Color(color * tint), 0.08f * side);
+    list.AddQuadFilled(Im(front + glm::vec2(-half.x, -half.y)),
+                       Im(front + glm::vec2(-half.x + lift, -half.y - lift)),
+                       Im(front + glm::vec2(half.x + lift * 0.0f, -half.y - lift)),
+                       Im(front + glm::vec2(half.x, -half.y)), Color(top * tint));
+    const ImU32 tape = Color(kParcelTape * tint);
+    list.AddRectFilled(Im(front + glm::vec2(-0.06f * side, -half.y)),
+                       Im(front + glm::vec2(0.06f * side, half.y)), tape);
+    list.AddQuadFilled(Im(front + glm::vec2(-0.06f * side, -half.y)),
+                       Im(front + glm::vec2(-0.06f * side + 0.5f * lift, -half.y - lift)),
+                       Im(front + glm::vec2(0.06f * side + 0.5f * lift, -half.y - lift)),
+                       Im(front + glm::vec2(0.06f * side, -half.y)), tape);
+    list.AddRect(Im(front - half), Im(front + half),
+                 Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.35f) * tint), 0.08f * side, 0,
+                 std::max(1.0f, 0.04f * side));
+}
+
+// The colour of the package on top of the holder that an icon belongs to (a car's load), or
+// the icon's own colour while it holds none.
+glm::vec4 TopPackageColour(const GameObject& icon, glm::vec4 fallback) {
+    const GameObject* canvas = icon.transform.parent();
+    const GameObject* holder = canvas ? canvas->transform.parent() : nullptr;
+    if (!holder) {
+        return fallback;
+    }
+    const GameObject* top = nullptr;
+    for (const GameObject* child : holder->transform.children()) {
+        for (const GameObject* item : child->transform.children()) {
+            if (item->tag.find("Package") != std::string::npos &&
+                item->GetComponent<MeshRenderer>()) {
+                top = item;
+            }
+        }
+    }
+    return top ? top->GetComponent<MeshRenderer>()->color : fallback;
 }
 
 // A picture drawn from shapes: the name picks the shape, the fill amount how much of it shows.
@@ -340,8 +388,12 @@ void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
                     WorldLabels::kImageSize * label.object->transform.lossyScale().x * scale;
                 const glm::vec2 centre =
                     textDrawn ? label.rect.centre() : label.rect.min + glm::vec2(0.5f * side);
-                DrawImage(list, *image, HudRect{centre - glm::vec2(0.5f * side), glm::vec2(side)},
-                          scale, tint);
+                const HudRect square{centre - glm::vec2(0.5f * side), glm::vec2(side)};
+                if (Names(image->picture, {"package", "parcel"})) {
+                    DrawParcel(list, square, TopPackageColour(*label.object, image->color), tint);
+                } else {
+                    DrawImage(list, *image, square, scale, tint);
+                }
             }
             if (textDrawn) {
                 DrawLabel(list, text->text, label.rect.centre(), text->fontSize * scale,
