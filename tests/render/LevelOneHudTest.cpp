@@ -44,9 +44,16 @@ TEST_F(LevelOneHud, moneyTextShowsItsAmountOverThePaidCourierThenRisesAndFades) 
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->amountText->text, "$5") << "the amount shows before its first frame";
 
-    const HudLayout layout(glm::vec2{540.0f, 960.0f});
     const Camera* camera = Camera::Main(*scene_);
     const glm::vec3 over = courier_->transform().position() + glm::vec3{-0.1f, 2.0f, 0.0f};
+    for (const glm::vec2 shape : {glm::vec2{390.0f, 844.0f}, glm::vec2{768.0f, 1024.0f}}) {
+        const HudLayout other(shape);
+        const glm::vec2 expected = glm::vec2(camera->WorldToScreenPoint(over, other.canvasSize()));
+        const glm::vec2 drawnAt = other.RectOf(reward->gameObject()).centre();
+        EXPECT_NEAR(drawnAt.x, expected.x, 1.0f) << "on a window of " << shape.x;
+        EXPECT_NEAR(drawnAt.y, expected.y, 1.0f) << "on a window of " << shape.x;
+    }
+    const HudLayout layout(glm::vec2{540.0f, 960.0f});
     const glm::vec2 expected = glm::vec2(camera->WorldToScreenPoint(over, layout.canvasSize()));
     const glm::vec2 drawnAt = layout.RectOf(reward->gameObject()).centre();
     EXPECT_NEAR(drawnAt.x, expected.x, 1.0f);
