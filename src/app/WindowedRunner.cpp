@@ -31,6 +31,7 @@
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
 #include "render/HudRenderer.h"
+#include "render/MoneyTexts.h"
 #include "render/MotionTracker.h"
 #include "render/ParticleBursts.h"
 #include "render/SceneRenderer.h"
@@ -106,6 +107,7 @@ class WindowedLoop {
     MotionTracker motion_;
     ParticleBursts bursts_;
     WorldLabels labels_;
+    MoneyTexts money_;
     double frameSeconds_ = 0.0;  // of the frame being drawn
     HudHitAreas hits_;
     WindowInput input_;
@@ -259,7 +261,9 @@ int WindowedLoop::Draw() {
         renderer_.Clear(pixels);
     }
     if (scene) {
-        hud_.DrawScene(*scene, hudLayout, hits_, labels_, static_cast<float>(frameSeconds_));
+        money_.Update(*scene, hudLayout, static_cast<float>(frameSeconds_));
+        hud_.DrawScene(*scene, hudLayout, hits_, labels_, money_,
+                       static_cast<float>(frameSeconds_));
     }
     hud_.DrawJoystick(input_.joystick(), hudLayout);
     if (notice_ && noticeSeconds_ > 0.0) {

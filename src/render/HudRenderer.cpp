@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string_view>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -47,6 +48,8 @@ constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
 constexpr glm::vec4 kParcelTape{0.95f, 0.9f, 0.75f, 0.95f};
+constexpr glm::vec4 kCoinRim{0.85f, 0.55f, 0.05f, 1.0f};
+constexpr float kFlyingCoinRadius = 22.0f;  // reference pixels
 constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
 constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
@@ -361,14 +364,30 @@ glm::vec2 HudRenderer::TextExtent(const std::string& text, float points) const {
 // The world labels first, laid out clear of the screen controls, then the screen controls over
 // them; the arrows go over everything.
 void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                            WorldLabels& labels, float frameSeconds) {
+                            WorldLabels& labels, const MoneyTexts& money, float frameSeconds) {
     labels.Layout(
         scene, layout, WorldLabels::HudRects(scene, layout),
         [this](const Text& text, float points) { return TextExtent(text.text, points); },
         frameSeconds);
     DrawWorldLabels(labels, layout.scale());
-    DrawControls(scene, layout, hits);
+    DrawControls(scene, layout, hits, money);
+    DrawCoins(money, layout.scale());
     DrawArrows(scene, layout);
+}
+
+void HudRenderer::DrawCoins(const MoneyTexts& money, float scale) {
+    ImDrawList& list = overlay();
+    const float radius = kFlyingCoinRadius * scale;
+    for (const MoneyTexts::Coin& coin : money.coins()) {
+        if (coin.age < 0.0f) {
+            continue;
+        }
+        const glm::vec2 at = coin.Position();
+        const float shrink = 1.0f - 0.4f * coin.Progress();
+        list.AddCircleFilled(Im(at), radius * shrink, Color(kCoinGold), 20);
+        list.AddCircle(Im(at), radius * shrink * 0.72f, Color(kCoinRim), 20,
+                       std::max(1.0f, 0.18f * radius));
+    }
 }
 
 void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
@@ -423,7 +442,8 @@ void HudRenderer::DrawArrows(const Scene& scene, const HudLayout& layout) {
     }
 }
 
-void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
+void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                               const MoneyTexts& money) {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float scale = layout.scale();
     for (const auto& object : scene.objects()) {
@@ -432,7 +452,7 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
         const auto* slider = object->GetComponent<Slider>();
         const auto* button = object->GetComponent<Button>();
         if ((!text && !image && !slider && !button) || !object->GetComponent<UiRect>() ||
-            !object->activeInHierarchy() || UnderJoystick(*object)) {
+            !object->activeInHierarchy() || UnderJoystick(*object) || money.Merged(*object)) {
             continue;
         }
         const HudRect rect = layout.ToWindow(layout.RectOf(*object));
@@ -445,8 +465,9 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
             DrawSlider(list, *slider, rect);
         }
         if (text && text->enabled) {
-            DrawLabel(list, text->text, rect.centre(), text->fontSize * scale, text->color * tint,
-                      rect.size.x);
+            const std::optional<std::string> merged = money.Reading(*object);
+            DrawLabel(list, merged ? *merged : text->text, rect.centre(), text->fontSize * scale,
+                      text->color * tint, merged ? 0.0f : rect.size.x);
         }
         if (button && button->enabled) {
             hits.Add(

@@ -5,7 +5,8 @@
 // Buttons register their clickable areas.
 // Also draws the floating joystick and short notices.
 // Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
-// render/HudHitAreas, render/FloatingJoystick, render/WorldLabels, platform/scene, platform/ui.
+// render/HudHitAreas, render/FloatingJoystick, render/WorldLabels, render/MoneyTexts,
+// platform/scene, platform/ui.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
+#include "render/MoneyTexts.h"
 #include "render/WorldLabels.h"
 
 struct ImFont;
@@ -39,9 +41,10 @@ class HudRenderer {
 
     void BeginFrame();
     // The scene's controls; buttons are added to `hits`. The world labels are laid out in
-    // `labels` for a frame of `frameSeconds` first.
+    // `labels` for a frame of `frameSeconds` first; the money texts show as `money` merges them,
+    // with its coins over the HUD.
     void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                   WorldLabels& labels, float frameSeconds);
+                   WorldLabels& labels, const MoneyTexts& money, float frameSeconds);
     // The size of a text at `points` window points, as DrawLabel draws it.
     glm::vec2 TextExtent(const std::string& text, float points) const;
     void DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout);
@@ -60,7 +63,9 @@ class HudRenderer {
   private:
     HudRenderer() = default;
     // The controls on the screen.
-    void DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits);
+    void DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                      const MoneyTexts& money);
+    void DrawCoins(const MoneyTexts& money, float scale);
     // The tutorial's and the guide's arrows, over everything.
     void DrawArrows(const Scene& scene, const HudLayout& layout);
     void DrawWorldLabels(const WorldLabels& labels, float scale);
