@@ -365,14 +365,23 @@ glm::vec2 HudRenderer::TextExtent(const std::string& text, float points) const {
 // them; the arrows go over everything.
 void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
                             WorldLabels& labels, const MoneyTexts& money, float frameSeconds) {
+    const std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
     labels.Layout(
-        scene, layout, WorldLabels::HudRects(scene, layout),
+        scene, layout, hud,
         [this](const Text& text, float points) { return TextExtent(text.text, points); },
         frameSeconds);
     DrawWorldLabels(labels, layout.scale());
     DrawControls(scene, layout, hits, money);
     DrawCoins(money, layout.scale());
-    DrawArrows(scene, layout);
+    // A panel over the whole screen hides the world, and the arrows that point into it.
+    const glm::vec2 window = layout.ToWindow(layout.canvas()).size;
+    const bool covered = std::any_of(hud.begin(), hud.end(), [window](const HudRect& rect) {
+        return rect.min.x <= 0.5f && rect.min.y <= 0.5f && rect.max().x >= window.x - 0.5f &&
+               rect.max().y >= window.y - 0.5f;
+    });
+    if (!covered) {
+        DrawArrows(scene, layout);
+    }
 }
 
 void HudRenderer::DrawCoins(const MoneyTexts& money, float scale) {
