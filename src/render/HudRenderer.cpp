@@ -49,6 +49,8 @@ constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
 constexpr glm::vec4 kParcelTape{0.95f, 0.9f, 0.75f, 0.95f};
 constexpr glm::vec4 kCoinRim{0.85f, 0.55f, 0.05f, 1.0f};
+constexpr glm::vec4 kIconDisc{0.08f, 0.1f, 0.2f, 0.7f};
+constexpr glm::vec4 kIconAccent{1.0f, 0.6f, 0.1f, 1.0f};
 constexpr float kFlyingCoinRadius = 22.0f;  // reference pixels
 constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
@@ -160,6 +162,42 @@ void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec
     list.AddRect(Im(front - half), Im(front + half),
                  Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.35f) * tint), 0.08f * side, 0,
                  std::max(1.0f, 0.04f * side));
+}
+
+// What a zone opens or a station sells, on a dark disc: a machine with its hopper, a car, a
+// worker in his cap, a room with its door.
+void DrawZoneIcon(ImDrawList& list, WorldLabels::Icon icon, const HudRect& rect, glm::vec4 tint) {
+    const float s = std::min(rect.size.x, rect.size.y);
+    const glm::vec2 c = rect.centre();
+    const auto at = [&c, s](float x, float y) { return Im(c + glm::vec2(x, y) * s); };
+    list.AddCircleFilled(Im(c), 0.5f * s, Color(kIconDisc * tint), 28);
+    const ImU32 white = Color(kIconWhite * tint);
+    switch (icon) {
+        case WorldLabels::Icon::machine:
+            list.AddRectFilled(at(-0.26f, -0.1f), at(0.26f, 0.3f), white, 0.04f * s);
+            list.AddRectFilled(at(-0.14f, -0.28f), at(0.14f, -0.1f), white, 0.04f * s);
+            list.AddRectFilled(at(-0.12f, 0.02f), at(0.12f, 0.16f), Color(kIconAccent * tint));
+            break;
+        case WorldLabels::Icon::port:
+            list.AddRectFilled(at(-0.32f, -0.16f), at(0.1f, 0.14f), white, 0.03f * s);
+            list.AddRectFilled(at(0.1f, -0.06f), at(0.32f, 0.14f), white, 0.03f * s);
+            list.AddCircleFilled(at(-0.18f, 0.18f), 0.08f * s, Color(kIconAccent * tint), 12);
+            list.AddCircleFilled(at(0.2f, 0.18f), 0.08f * s, Color(kIconAccent * tint), 12);
+            break;
+        case WorldLabels::Icon::worker:
+            list.AddCircleFilled(at(0.0f, -0.14f), 0.13f * s, white, 16);
+            list.AddRectFilled(at(-0.2f, 0.04f), at(0.2f, 0.32f), white, 0.1f * s);
+            list.AddRectFilled(at(-0.15f, -0.3f), at(0.15f, -0.2f), Color(kIconAccent * tint),
+                               0.04f * s);
+            break;
+        case WorldLabels::Icon::room:
+            list.AddTriangleFilled(at(-0.3f, -0.04f), at(0.0f, -0.3f), at(0.3f, -0.04f), white);
+            list.AddRectFilled(at(-0.22f, -0.04f), at(0.22f, 0.28f), white);
+            list.AddRectFilled(at(-0.07f, 0.08f), at(0.07f, 0.28f), Color(kIconAccent * tint));
+            break;
+        case WorldLabels::Icon::none:
+            break;
+    }
 }
 
 // The colour of the package on top of the holder that an icon belongs to (a car's load), or
@@ -407,6 +445,9 @@ void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
             continue;
         }
         const glm::vec4 tint{1.0f, 1.0f, 1.0f, block->alpha};
+        if (block->icon != WorldLabels::Icon::none) {
+            DrawZoneIcon(list, block->icon, block->iconRect, tint);
+        }
         for (const WorldLabels::Label& label : block->labels) {
             const auto* image = label.object->GetComponent<Image>();
             const auto* text = label.object->GetComponent<Text>();

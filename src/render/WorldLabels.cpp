@@ -72,6 +72,28 @@ HudRect PushedOff(const HudRect& rect, const HudRect& other) {
 
 }  // namespace
 
+WorldLabels::Icon WorldLabels::IconOf(const GameObject& group) {
+    int depth = 0;
+    for (const GameObject* up = &group; up && depth < 2; up = up->transform.parent(), ++depth) {
+        for (const auto& component : up->components()) {
+            const std::string_view type = component->TypeName();
+            if (type == "UnlockMachine" || type == "UnlockMachineWithRV") {
+                return Icon::machine;
+            }
+            if (type == "UnlockPort" || type == "UnlockPortWithRV" || type == "UpgradeCar") {
+                return Icon::port;
+            }
+            if (type == "UpgradeWorkers" || type == "UpgradePlayer") {
+                return Icon::worker;
+            }
+            if (type == "UnlockOffice" || type == "UnlockBonus" || type == "UnlockNextLevel") {
+                return Icon::room;
+            }
+        }
+    }
+    return Icon::none;
+}
+
 std::vector<HudRect> WorldLabels::HudRects(const Scene& scene, const HudLayout& layout) {
     std::vector<HudRect> rects;
     for (const auto& object : scene.objects()) {
@@ -130,8 +152,11 @@ std::vector<WorldLabels::Block> WorldLabels::Collect(const Scene& scene, const H
         auto block = std::find_if(blocks.begin(), blocks.end(),
                                   [group](const Block& b) { return b.group == group; });
         if (block == blocks.end()) {
-            blocks.push_back(
-                Block{group, {}, rect, glm::length(group->transform.position() - eye)});
+            Block fresh;
+            fresh.group = group;
+            fresh.rect = rect;
+            fresh.depth = glm::length(group->transform.position() - eye);
+            blocks.push_back(fresh);
             block = blocks.end() - 1;
         }
         // Inside a block, a label is pushed off the ones before it.
@@ -144,6 +169,15 @@ std::vector<WorldLabels::Block> WorldLabels::Collect(const Scene& scene, const H
         }
         block->labels.push_back(Label{object.get(), rect});
         block->rect = block->labels.size() == 1 ? rect : Union(block->rect, rect);
+    }
+    for (Block& block : blocks) {
+        block.icon = IconOf(*block.group);
+        if (block.icon != Icon::none) {
+            const float side = kIconSize * layout.scale();
+            block.iconRect = HudRect{{block.rect.centre().x - 0.5f * side, block.rect.min.y - side},
+                                     glm::vec2(side)};
+            block.rect = Union(block.rect, block.iconRect);
+        }
     }
     return blocks;
 }
@@ -198,6 +232,7 @@ void WorldLabels::Layout(const Scene& scene, const HudLayout& layout,
                 free(Moved(block.rect, move))) {
                 block.placed = true;
                 block.rect = Moved(block.rect, move);
+                block.iconRect = Moved(block.iconRect, move);
                 for (Label& label : block.labels) {
                     label.rect = Moved(label.rect, move);
                 }

@@ -3,7 +3,8 @@
 // inside a block they are pushed apart where they would touch. Blocks are placed nearest first:
 // kept whole on the window, never under a HUD control (moved clear of it when a short move
 // does, hidden otherwise), never over a nearer block (the farther one fades out). Fades take
-// kFadeSeconds; what is kept from frame to frame is only each block's fade.
+// kFadeSeconds; what is kept from frame to frame is only each block's fade. A zone's block, and a
+// station's, carries an icon of what it opens or sells above its labels.
 // Depends on: glm, render/HudLayout, platform/scene (Camera, GameObject), platform/ui.
 #pragma once
 
@@ -31,6 +32,12 @@ class WorldLabels {
     // The size of a text at `points` window points, in window points.
     using Measure = std::function<glm::vec2(const Text& text, float points)>;
 
+    static constexpr float kIconSize = 64.0f;  // reference pixels of a zone's icon
+
+    // What a zone opens or a station sells, found by the component types of the block's group.
+    enum class Icon { none, machine, port, worker, room };
+    static Icon IconOf(const GameObject& group);
+
     struct Label {
         const GameObject* object = nullptr;  // carries the Text and/or the Image
         HudRect rect;                        // window points
@@ -38,10 +45,12 @@ class WorldLabels {
     struct Block {
         const GameObject* group = nullptr;  // the labels' common parent
         std::vector<Label> labels;
-        HudRect rect;         // around its labels
+        HudRect rect;         // around its labels and its icon
         float depth = 0.0f;   // metres from the camera
         bool placed = false;  // drawn where it is; false: fading out or gone
         float alpha = 0.0f;   // drawn this much
+        Icon icon = Icon::none;
+        HudRect iconRect;  // above the labels, when it has an icon
     };
 
     // The rects of the shown screen controls (the HUD), in window points.

@@ -132,6 +132,23 @@ TEST_F(WorldLabelsScene, aBlockAtTheWindowsEdgeIsMovedInsideAndOneOffTheWindowIs
 // A frame of level 1 after 40 minutes of autopilot play, at three window shapes.
 class PlayedDepotLabels : public testing::LevelOneFixture {};
 
+// Zones show what they open, stations what they sell.
+TEST_F(PlayedDepotLabels, zonesAndStationsCarryTheIconOfWhatTheyOpenOrSell) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    using Icon = WorldLabels::Icon;
+    const std::pair<const char*, Icon> cases[] = {{"Egg Zone/Display", Icon::machine},
+                                                  {"Gold Pad/Display", Icon::machine},
+                                                  {"Port 2 Zone/Display", Icon::port},
+                                                  {"Port 2 Station", Icon::port},
+                                                  {"Port 1 Extras/Worker Station", Icon::worker},
+                                                  {"Office Zone/Display", Icon::room},
+                                                  {"Next Level Zone/Display", Icon::room},
+                                                  {"Orange Line/Stock Table", Icon::none}};
+    for (const auto& [path, icon] : cases) {
+        EXPECT_EQ(WorldLabels::IconOf(Find(path)), icon) << path;
+    }
+}
+
 TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     ASSERT_NO_FATAL_FAILURE(Open());
     std::ostringstream out;
