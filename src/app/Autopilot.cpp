@@ -124,6 +124,10 @@ std::string EventLine(const GameEvent& event, double secondsOnLevel) {
         case GameEventKind::sessionEnd:
             return fmt::format("session {} ends at {} with {} in the wallet ({:.1f} s of ads)",
                                event.count, event.name, event.wallet, event.seconds);
+        case GameEventKind::adShown:
+            return fmt::format("full-screen ad shown: {}", event.name);
+        case GameEventKind::adClosed:
+            return fmt::format("full-screen ad closed: {}", event.name);
     }
     return std::string(KindName(event.kind));
 }

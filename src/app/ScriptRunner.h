@@ -17,7 +17,7 @@
 //                           button); stops the run when none is on screen
 //   pause | resume          sends the app to the background or brings it back (game time stands
 //                           still in between; coming back may show an app-open ad)
-//   sound on | sound off    the player's sound choice, as the window's speaker button saves it
+//   sound on | sound off    the player's sound choice, as the settings panel saves it
 //   dump FILE               writes the state dump now (a relative path is from the working folder)
 // The whole file is checked when it is read; a path that names no object is found when its line
 // runs, since the scene changes. Either error names the file and the line.

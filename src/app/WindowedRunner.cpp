@@ -34,6 +34,7 @@
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
 #include "render/HudRenderer.h"
+#include "render/MoneyTexts.h"
 #include "render/MotionTracker.h"
 #include "render/ParticleBursts.h"
 #include "render/SceneRenderer.h"
@@ -41,6 +42,7 @@
 #include "render/SoundBank.h"
 #include "render/SoundCues.h"
 #include "render/Window.h"
+#include "render/WorldLabels.h"
 
 namespace depot {
 
@@ -49,7 +51,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;               // a longer stall is taken as this much
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step evenly
 constexpr double kNoticeSeconds = 6.0;
-constexpr std::string_view kMutedKey = kSoundMutedKey;
 
 // The state of one windowed run.
 class WindowedLoop {
@@ -67,9 +68,12 @@ class WindowedLoop {
           audio_(audio),
           sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
           input_(engine, hits_),
-          muted_(engine.store().GetInt(kMutedKey, 0) != 0) {
+          muted_(engine.store().GetInt(kSoundMutedKey, 0) != 0),
+          musicMuted_(engine.store().GetInt(kMusicMutedKey, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
+            audio_->SetMusic(sounds_.music());
+            audio_->SetMusicOn(!musicMuted_);
         }
         if (recorder_) {
             hits_.SetClickListener(
@@ -86,6 +90,7 @@ class WindowedLoop {
     void HandleEvent(const SDL_Event& event);
     void ShowNotice(std::string notice);
     void ToggleMute();
+    void FollowSoundChoices();
     void PlaySounds();
     int Draw();
 
@@ -104,11 +109,15 @@ class WindowedLoop {
     Batcher batcher_;
     MotionTracker motion_;
     ParticleBursts bursts_;
+    WorldLabels labels_;
+    MoneyTexts money_;
+    double frameSeconds_ = 0.0;  // of the frame being drawn
     HudHitAreas hits_;
     WindowInput input_;
     FrameStats stats_;
     bool running_ = true;
     bool muted_;
+    bool musicMuted_;
     std::optional<std::string> notice_;
     double noticeSeconds_ = kNoticeSeconds;
     Clock::time_point last_ = Clock::now();
@@ -156,6 +165,7 @@ std::optional<int> WindowedLoop::Frame() {
     const double step = options_.screenshot ? kScreenshotFrameSeconds
                         : recorder_         ? PlayRecorder::kFrameSeconds
                                             : std::min(elapsed, kMaxFrameSeconds);
+    frameSeconds_ = step;
     if (!engine_.RunFrame(step)) {
         Log::Error("The next scene could not be opened; the program ends");
         return 2;
@@ -170,9 +180,7 @@ std::optional<int> WindowedLoop::Frame() {
     if (auto notice = host_.TakeNotice()) {
         ShowNotice(std::move(*notice));
     }
-    if (muted_ && !engine_.store().HasKey(kMutedKey)) {
-        engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
-    }
+    FollowSoundChoices();
     PlaySounds();
     noticeSeconds_ -= elapsed;
     const int drawCalls = Draw();
@@ -210,10 +218,24 @@ void WindowedLoop::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowedLoop::ToggleMute() {
-    muted_ = !muted_;
-    engine_.store().SetInt(kMutedKey, muted_ ? 1 : 0);
+    engine_.store().SetInt(kSoundMutedKey, muted_ ? 0 : 1);
+    FollowSoundChoices();
+}
+
+// The settings panel writes the choices into the store; a cleared store (the next level) keeps
+// them, written back from what the window last heard.
+void WindowedLoop::FollowSoundChoices() {
+    Store& store = engine_.store();
+    for (auto [key, off] : {std::pair{kSoundMutedKey, &muted_}, {kMusicMutedKey, &musicMuted_}}) {
+        if (store.HasKey(key)) {
+            *off = store.GetInt(key, 0) != 0;
+        } else if (*off) {
+            store.SetInt(key, 1);
+        }
+    }
     if (audio_) {
         audio_->SetMuted(muted_);
+        audio_->SetMusicOn(!musicMuted_);
     }
 }
 
@@ -248,10 +270,11 @@ int WindowedLoop::Draw() {
         renderer_.Clear(pixels, SceneRenderer::Light{}.sky);
     }
     if (scene) {
-        hud_.DrawScene(*scene, hudLayout, hits_);
+        money_.Update(*scene, hudLayout, static_cast<float>(frameSeconds_));
+        hud_.DrawScene(*scene, hudLayout, hits_, labels_, money_,
+                       static_cast<float>(frameSeconds_));
     }
     hud_.DrawJoystick(input_.joystick(), hudLayout);
-    hud_.DrawMuteToggle(muted_, hudLayout, hits_, [this] { ToggleMute(); });
     if (notice_ && noticeSeconds_ > 0.0) {
         hud_.DrawNotice(*notice_, hudLayout);
     }

@@ -31,8 +31,8 @@ bool AnyOnScreen(const SimulatedAdViews& views) {
                        [](const auto& view) { return view.second.onScreen(); });
 }
 
-void DrawView(HudRenderer& hud, const HudLayout& layout, glm::vec2 size, const char* label) {
-    const HudRect rect = layout.ToWindow(AdOverlay::BottomCentre(layout.canvasSize(), size));
+void DrawView(HudRenderer& hud, const HudLayout& layout, const HudRect& place, const char* label) {
+    const HudRect rect = layout.ToWindow(place);
     ImDrawList& list = hud.overlay();
     list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(0.93f, 0.93f, 0.95f, 0.96f));
     list.AddRect(Im(rect.min), Im(rect.max()), Color(0.45f, 0.45f, 0.5f, 1.0f), 0.0f, 0,
@@ -94,13 +94,19 @@ HudRect AdOverlay::BottomCentre(glm::vec2 canvas, glm::vec2 size) {
     return HudRect{{0.5f * (canvas.x - fitted.x), kBottomMargin}, fitted};
 }
 
+HudRect AdOverlay::MrecPlace(glm::vec2 canvas) {
+    HudRect place = BottomCentre(canvas, kMrecSize);
+    place.min.y = kMrecBottom;
+    return place;
+}
+
 void AdOverlay::Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
                      HudHitAreas& hits) {
     SimulatedMediationSdk& mediation = ads.simulatedMediation();
     if (AnyOnScreen(mediation.mrecs())) {
-        DrawView(hud, layout, kMrecSize, "Test MREC");
+        DrawView(hud, layout, MrecPlace(layout.canvasSize()), "Test MREC");
     } else if (AnyOnScreen(mediation.banners())) {
-        DrawView(hud, layout, kBannerSize, "Test banner");
+        DrawView(hud, layout, BottomCentre(layout.canvasSize(), kBannerSize), "Test banner");
     }
     if (const FullScreenShow* show = ads.simulation().onScreen()) {
         DrawFullScreen(ads, *show, hud, layout, hits);

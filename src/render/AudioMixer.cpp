@@ -26,6 +26,12 @@ void AudioMixer::Mix(std::span<float> out) {
         voice.position += count;
     }
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->size(); });
+    if (musicOn_ && music_ && !music_->empty()) {
+        for (float& sample : out) {
+            sample += (*music_)[musicPosition_];
+            musicPosition_ = (musicPosition_ + 1) % music_->size();
+        }
+    }
     for (float& sample : out) {
         sample = std::clamp(sample, -1.0f, 1.0f);
     }

@@ -1,5 +1,6 @@
-// AudioMixer: the voices that are sounding and their sum. The audio device's callback calls
-// Mix; the game thread calls Play and SetMuted under the device's lock.
+// AudioMixer: the voices that are sounding, the music loop under them, and their sum. The audio
+// device's callback calls Mix; the game thread calls Play, SetMuted and the music's setters
+// under the device's lock.
 // Depends on: render/SoundBank (SoundClip).
 #pragma once
 
@@ -22,6 +23,13 @@ class AudioMixer {
     void Mix(std::span<float> out);
     void SetMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
+    // The loop played under the voices while the music is on; it keeps its place while off.
+    void SetMusic(std::shared_ptr<const SoundClip> loop) {
+        music_ = std::move(loop);
+        musicPosition_ = 0;
+    }
+    void SetMusicOn(bool on) { musicOn_ = on; }
+    bool musicOn() const { return musicOn_; }
     std::size_t voiceCount() const { return voices_.size(); }
 
   private:
@@ -31,6 +39,9 @@ class AudioMixer {
     };
     std::vector<Voice> voices_;
     bool muted_ = false;
+    std::shared_ptr<const SoundClip> music_;
+    std::size_t musicPosition_ = 0;
+    bool musicOn_ = false;
 };
 
 }  // namespace depot

@@ -52,6 +52,18 @@ void AudioOutput::Play(std::shared_ptr<const SoundClip> clip) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void AudioOutput::SetMusic(std::shared_ptr<const SoundClip> loop) {
+    SDL_LockAudioDevice(device_);
+    mixer_.SetMusic(std::move(loop));
+    SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::SetMusicOn(bool on) {
+    SDL_LockAudioDevice(device_);
+    mixer_.SetMusicOn(on);
+    SDL_UnlockAudioDevice(device_);
+}
+
 void AudioOutput::SetMuted(bool muted) {
     SDL_LockAudioDevice(device_);
     mixer_.SetMuted(muted);

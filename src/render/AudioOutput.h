@@ -22,6 +22,8 @@ class AudioOutput {
 
     void Play(std::shared_ptr<const SoundClip> clip);
     void SetMuted(bool muted);
+    void SetMusic(std::shared_ptr<const SoundClip> loop);
+    void SetMusicOn(bool on);
     int sampleRate() const { return sampleRate_; }
 
   private:

@@ -33,8 +33,18 @@ HudRect HudLayout::RectOf(const GameObject& object) const {
             break;
         }
     }
+    // A panel of the whole reference screen on the whole screen is the screen: on a taller or
+    // wider window it grows with the canvas, so what is anchored to its corners stays at the
+    // window's corners.
     const glm::vec2 local{object.transform.localPosition.x, object.transform.localPosition.y};
-    return Place(parent, rect->anchor, rect->pivot, rect->offset + local, rect->size);
+    const bool onWholeScreen = parent.min == glm::vec2(0.0f) && parent.size == canvasSize_;
+    if (onWholeScreen && rect->size == UiRect::kReferenceSize && rect->anchor == rect->pivot &&
+        rect->offset + local == glm::vec2(0.0f)) {
+        return canvas();
+    }
+    const bool atScreenPoint = onWholeScreen && local != glm::vec2(0.0f);
+    const glm::vec2 at = atScreenPoint ? FromReferenceScreen(local) : local;
+    return Place(parent, rect->anchor, rect->pivot, rect->offset + at, rect->size);
 }
 
 glm::vec2 HudLayout::KeepLabelInside(glm::vec2 centre, glm::vec2 extent, glm::vec2 window) {
@@ -44,6 +54,15 @@ glm::vec2 HudLayout::KeepLabelInside(glm::vec2 centre, glm::vec2 extent, glm::ve
     }
     const glm::vec2 half = glm::min(0.5f * extent, 0.5f * window);
     return glm::clamp(centre, half, window - half);
+}
+
+// The camera's vertical field of view is the same at every aspect; sideways the view widens
+// with the window.
+glm::vec2 HudLayout::FromReferenceScreen(glm::vec2 point) const {
+    const glm::vec2 reference = UiRect::kReferenceSize;
+    const float widening = (reference.x / reference.y) / (canvasSize_.x / canvasSize_.y);
+    const glm::vec2 fromCentre = point / reference - 0.5f;
+    return canvasSize_ * (0.5f + glm::vec2(fromCentre.x * widening, fromCentre.y));
 }
 
 glm::vec2 HudLayout::ToWindow(glm::vec2 referencePoint) const {

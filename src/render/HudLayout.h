@@ -42,7 +42,9 @@ class HudLayout {
                          glm::vec2 size);
     // The reference rect of an object with a UiRect, inside the rect of its nearest ancestor
     // with one (or the canvas). The object's own local x and y add to its offset, so a control
-    // copied "at a screen point" under a panel lands there.
+    // copied "at a screen point" under a panel lands there (a point the camera gave for the
+    // reference screen, moved to where it is on this canvas). A panel of the reference screen's
+    // size, unmoved, on the whole canvas is the whole canvas.
     HudRect RectOf(const GameObject& object) const;
 
     // Where a label of `extent` (window points) centred on `centre` is drawn so that it is not
@@ -50,6 +52,8 @@ class HudLayout {
     // is when its centre is off it (its object is off screen).
     static glm::vec2 KeepLabelInside(glm::vec2 centre, glm::vec2 extent, glm::vec2 window);
 
+    // Where a point of the camera's view of the 1080 x 1920 reference screen is on this canvas.
+    glm::vec2 FromReferenceScreen(glm::vec2 point) const;
     glm::vec2 ToWindow(glm::vec2 referencePoint) const;
     HudRect ToWindow(const HudRect& referenceRect) const;
     glm::vec2 ToReference(glm::vec2 windowPoint) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string_view>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -16,6 +17,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -35,18 +37,21 @@ constexpr std::array<std::string_view, 2> kFontFiles{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-constexpr float kCornerRounding = 28.0f;   // reference pixels
-constexpr float kWorldImageSize = 140.0f;  // reference pixels of an image on a world object
-constexpr float kRingThickness = 0.16f;    // of a ring's diameter
+constexpr float kCornerRounding = 28.0f;  // reference pixels
+constexpr float kRingThickness = 0.16f;   // of a ring's diameter
 constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
 constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
 constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.55f, 0.55f, 0.55f, 0.75f};  // a button that is off
-constexpr float kMuteToggleSize = 96.0f;                        // reference pixels
-constexpr glm::vec2 kMuteToggleFromTopRight{30.0f, 270.0f};     // reference pixels
 constexpr glm::vec4 kBadgeBlue{0.2f, 0.45f, 0.95f, 1.0f};
 constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
+constexpr glm::vec4 kParcelTape{0.95f, 0.9f, 0.75f, 0.95f};
+constexpr glm::vec4 kCoinRim{0.85f, 0.55f, 0.05f, 1.0f};
+constexpr glm::vec4 kIconDisc{0.08f, 0.1f, 0.2f, 0.7f};
+constexpr glm::vec4 kIconAccent{1.0f, 0.6f, 0.1f, 1.0f};
+constexpr float kFlyingCoinRadius = 22.0f;  // reference pixels
 constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
 constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
@@ -77,7 +82,7 @@ bool UnderJoystick(const GameObject& object) {
     return false;
 }
 
-// The icon a button's picture names ("video", "coin", "fuel"), at the button's left end.
+// The icon a button's picture names ("video", "coin", "fuel", "gear"), at the button's left end.
 void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, glm::vec4 tint) {
     const float side = rect.size.y * kIconShare;
     const glm::vec2 c = rect.min + glm::vec2(0.5f * rect.size.y, 0.5f * rect.size.y);
@@ -92,6 +97,21 @@ void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, g
         list.AddCircleFilled(Im(c), 0.45f * side, Color(kCoinGold * tint), 28);
         list.AddCircle(Im(c), 0.34f * side, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint), 28,
                        std::max(1.0f, 0.06f * side));
+    } else if (Names(picture, {"gear"})) {
+        constexpr int kTeeth = 8;
+        for (int tooth = 0; tooth < kTeeth; ++tooth) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(tooth) /
+                                static_cast<float>(kTeeth);
+            const glm::vec2 along{std::cos(angle), std::sin(angle)};
+            const glm::vec2 across{-along.y, along.x};
+            const glm::vec2 inner = c + along * (0.3f * side);
+            const glm::vec2 outer = c + along * (0.5f * side);
+            const glm::vec2 half = across * (0.09f * side);
+            list.AddQuadFilled(Im(inner - half), Im(outer - half), Im(outer + half),
+                               Im(inner + half), white);
+        }
+        list.AddCircleFilled(Im(c), 0.36f * side, white, 24);
+        list.AddCircleFilled(Im(c), 0.15f * side, Color(kGearHole * tint), 16);
     } else if (Names(picture, {"fuel"})) {
         list.AddCircleFilled(Im(c + glm::vec2(0.0f, 0.12f) * side), 0.3f * side, white, 24);
         list.AddTriangleFilled(Im(c + glm::vec2(-0.27f, 0.0f) * side),
@@ -116,6 +136,88 @@ void DrawPointerArrow(ImDrawList& list, glm::vec2 target, float height, float sc
                            Im(tip + glm::vec2(0.0f, 2.0f * edge)), Color(kArrowEdge));
     list.AddRectFilled(Im(shaftMin), Im(shaftMax), Color(kArrowYellow), 0.1f * size);
     list.AddTriangleFilled(Im(headLeft), Im(headRight), Im(tip), Color(kArrowYellow));
+}
+
+// A parcel as the packages are built: a box of the kind's colour, its lit top, and the tape
+// across both.
+void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec4 tint) {
+    const float side = std::min(rect.size.x, rect.size.y);
+    const glm::vec2 c = rect.centre();
+    const glm::vec2 front = c + glm::vec2(0.0f, 0.12f) * side;
+    const glm::vec2 half{0.4f * side, 0.26f * side};
+    const float lift = 0.22f * side;  // the top face, seen from above
+    const glm::vec4 top = glm::vec4(glm::min(glm::vec3(color) * 1.25f, glm::vec3(1.0f)), color.w);
+    list.AddRectFilled(Im(front - half), Im(front + half), Color(color * tint), 0.08f * side);
+    list.AddQuadFilled(Im(front + glm::vec2(-half.x, -half.y)),
+                       Im(front + glm::vec2(-half.x + lift, -half.y - lift)),
+                       Im(front + glm::vec2(half.x + lift * 0.0f, -half.y - lift)),
+                       Im(front + glm::vec2(half.x, -half.y)), Color(top * tint));
+    const ImU32 tape = Color(kParcelTape * tint);
+    list.AddRectFilled(Im(front + glm::vec2(-0.06f * side, -half.y)),
+                       Im(front + glm::vec2(0.06f * side, half.y)), tape);
+    list.AddQuadFilled(Im(front + glm::vec2(-0.06f * side, -half.y)),
+                       Im(front + glm::vec2(-0.06f * side + 0.5f * lift, -half.y - lift)),
+                       Im(front + glm::vec2(0.06f * side + 0.5f * lift, -half.y - lift)),
+                       Im(front + glm::vec2(0.06f * side, -half.y)), tape);
+    list.AddRect(Im(front - half), Im(front + half),
+                 Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.35f) * tint), 0.08f * side, 0,
+                 std::max(1.0f, 0.04f * side));
+}
+
+// What a zone opens or a station sells, on a dark disc: a machine with its hopper, a car, a
+// worker in his cap, a room with its door.
+void DrawZoneIcon(ImDrawList& list, WorldLabels::Icon icon, const HudRect& rect, glm::vec4 tint) {
+    const float s = std::min(rect.size.x, rect.size.y);
+    const glm::vec2 c = rect.centre();
+    const auto at = [&c, s](float x, float y) { return Im(c + glm::vec2(x, y) * s); };
+    list.AddCircleFilled(Im(c), 0.5f * s, Color(kIconDisc * tint), 28);
+    const ImU32 white = Color(kIconWhite * tint);
+    switch (icon) {
+        case WorldLabels::Icon::machine:
+            list.AddRectFilled(at(-0.26f, -0.1f), at(0.26f, 0.3f), white, 0.04f * s);
+            list.AddRectFilled(at(-0.14f, -0.28f), at(0.14f, -0.1f), white, 0.04f * s);
+            list.AddRectFilled(at(-0.12f, 0.02f), at(0.12f, 0.16f), Color(kIconAccent * tint));
+            break;
+        case WorldLabels::Icon::port:
+            list.AddRectFilled(at(-0.32f, -0.16f), at(0.1f, 0.14f), white, 0.03f * s);
+            list.AddRectFilled(at(0.1f, -0.06f), at(0.32f, 0.14f), white, 0.03f * s);
+            list.AddCircleFilled(at(-0.18f, 0.18f), 0.08f * s, Color(kIconAccent * tint), 12);
+            list.AddCircleFilled(at(0.2f, 0.18f), 0.08f * s, Color(kIconAccent * tint), 12);
+            break;
+        case WorldLabels::Icon::worker:
+            list.AddCircleFilled(at(0.0f, -0.14f), 0.13f * s, white, 16);
+            list.AddRectFilled(at(-0.2f, 0.04f), at(0.2f, 0.32f), white, 0.1f * s);
+            list.AddRectFilled(at(-0.15f, -0.3f), at(0.15f, -0.2f), Color(kIconAccent * tint),
+                               0.04f * s);
+            break;
+        case WorldLabels::Icon::room:
+            list.AddTriangleFilled(at(-0.3f, -0.04f), at(0.0f, -0.3f), at(0.3f, -0.04f), white);
+            list.AddRectFilled(at(-0.22f, -0.04f), at(0.22f, 0.28f), white);
+            list.AddRectFilled(at(-0.07f, 0.08f), at(0.07f, 0.28f), Color(kIconAccent * tint));
+            break;
+        case WorldLabels::Icon::none:
+            break;
+    }
+}
+
+// The colour of the package on top of the holder that an icon belongs to (a car's load), or
+// the icon's own colour while it holds none.
+glm::vec4 TopPackageColour(const GameObject& icon, glm::vec4 fallback) {
+    const GameObject* canvas = icon.transform.parent();
+    const GameObject* holder = canvas ? canvas->transform.parent() : nullptr;
+    if (!holder) {
+        return fallback;
+    }
+    const GameObject* top = nullptr;
+    for (const GameObject* child : holder->transform.children()) {
+        for (const GameObject* item : child->transform.children()) {
+            if (item->tag.find("Package") != std::string::npos &&
+                item->GetComponent<MeshRenderer>()) {
+                top = item;
+            }
+        }
+    }
+    return top ? top->GetComponent<MeshRenderer>()->color : fallback;
 }
 
 // A picture drawn from shapes: the name picks the shape, the fill amount how much of it shows.
@@ -292,54 +394,118 @@ void HudRenderer::DrawLabel(ImDrawList& list, const std::string& text, glm::vec2
     }
 }
 
-// Two passes: first the labels on world objects, then the screen controls over them, so that a
-// price or a car counter never covers the HUD. The tutorial's arrow goes over everything.
-void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits) {
-    for (const bool onWorld : {true, false}) {
-        DrawControls(scene, layout, hits, onWorld);
+glm::vec2 HudRenderer::TextExtent(const std::string& text, float points) const {
+    const ImVec2 extent = font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text.c_str());
+    return {extent.x, extent.y};
+}
+
+// The world labels first, laid out clear of the screen controls, then the screen controls over
+// them; the arrows go over everything.
+void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                            WorldLabels& labels, const MoneyTexts& money, float frameSeconds) {
+    const std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
+    labels.Layout(
+        scene, layout, hud,
+        [this](const Text& text, float points) { return TextExtent(text.text, points); },
+        frameSeconds);
+    DrawWorldLabels(labels, layout.scale());
+    DrawControls(scene, layout, hits, money);
+    DrawCoins(money, layout.scale());
+    // A panel over the whole screen hides the world, and the arrows that point into it.
+    const glm::vec2 window = layout.ToWindow(layout.canvas()).size;
+    const bool covered = std::any_of(hud.begin(), hud.end(), [window](const HudRect& rect) {
+        return rect.min.x <= 0.5f && rect.min.y <= 0.5f && rect.max().x >= window.x - 0.5f &&
+               rect.max().y >= window.y - 0.5f;
+    });
+    if (!covered) {
+        DrawArrows(scene, layout);
+    }
+}
+
+void HudRenderer::DrawCoins(const MoneyTexts& money, float scale) {
+    ImDrawList& list = overlay();
+    const float radius = kFlyingCoinRadius * scale;
+    for (const MoneyTexts::Coin& coin : money.coins()) {
+        if (coin.age < 0.0f) {
+            continue;
+        }
+        const glm::vec2 at = coin.Position();
+        const float shrink = 1.0f - 0.4f * coin.Progress();
+        list.AddCircleFilled(Im(at), radius * shrink, Color(kCoinGold), 20);
+        list.AddCircle(Im(at), radius * shrink * 0.72f, Color(kCoinRim), 20,
+                       std::max(1.0f, 0.18f * radius));
+    }
+}
+
+void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    // Farthest first, so that a nearer block fading in lies over a farther one fading out.
+    for (auto block = labels.blocks().rbegin(); block != labels.blocks().rend(); ++block) {
+        if (block->alpha <= 0.0f) {
+            continue;
+        }
+        const glm::vec4 tint{1.0f, 1.0f, 1.0f, block->alpha};
+        if (block->icon != WorldLabels::Icon::none) {
+            DrawZoneIcon(list, block->icon, block->iconRect, tint);
+        }
+        for (const WorldLabels::Label& label : block->labels) {
+            const auto* image = label.object->GetComponent<Image>();
+            const auto* text = label.object->GetComponent<Text>();
+            const bool textDrawn = text && text->enabled && !text->text.empty();
+            if (image && image->enabled && !Batcher::IsFloorFill(image->picture)) {
+                const float side =
+                    WorldLabels::kImageSize * label.object->transform.lossyScale().x * scale;
+                const glm::vec2 centre =
+                    textDrawn ? label.rect.centre() : label.rect.min + glm::vec2(0.5f * side);
+                const HudRect square{centre - glm::vec2(0.5f * side), glm::vec2(side)};
+                if (Names(image->picture, {"package", "parcel"})) {
+                    DrawParcel(list, square, TopPackageColour(*label.object, image->color), tint);
+                } else {
+                    DrawImage(list, *image, square, scale, tint);
+                }
+            }
+            if (textDrawn) {
+                DrawLabel(list, text->text, label.rect.centre(), text->fontSize * scale,
+                          text->color * tint);
+            }
+        }
+    }
+}
+
+void HudRenderer::DrawArrows(const Scene& scene, const HudLayout& layout) {
+    const Camera* camera = Camera::Main(scene);
+    if (!camera) {
+        return;
+    }
+    for (const auto& object : scene.objects()) {
+        const auto* image = object->GetComponent<Image>();
+        if (!image || !image->enabled || object->GetComponent<UiRect>() ||
+            !object->activeInHierarchy() || !Names(image->picture, {"arrow", "pointer"})) {
+            continue;
+        }
+        const glm::vec3 point =
+            camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
+        if (point.z > camera->nearPlane) {
+            DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),
+                             PointerArrow::TipHeight(scene.time()), layout.scale());
+        }
     }
 }
 
 void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                               bool onWorld) {
+                               const MoneyTexts& money) {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const Camera* camera = Camera::Main(scene);
     const float scale = layout.scale();
     for (const auto& object : scene.objects()) {
         const auto* text = object->GetComponent<Text>();
         const auto* image = object->GetComponent<Image>();
         const auto* slider = object->GetComponent<Slider>();
         const auto* button = object->GetComponent<Button>();
-        const bool isWorld = !object->GetComponent<UiRect>();
-        if ((!text && !image && !slider && !button) || isWorld != onWorld ||
-            !object->activeInHierarchy() || UnderJoystick(*object)) {
+        if ((!text && !image && !slider && !button) || !object->GetComponent<UiRect>() ||
+            !object->activeInHierarchy() || UnderJoystick(*object) || money.Merged(*object)) {
             continue;
         }
-        HudRect rect;
-        if (!isWorld) {
-            rect = layout.ToWindow(layout.RectOf(*object));
-        } else {
-            if (!camera) {
-                continue;
-            }
-            const glm::vec3 point =
-                camera->WorldToScreenPoint(object->transform.position(), layout.canvasSize());
-            if (point.z <= camera->nearPlane) {
-                continue;
-            }
-            if (image && Batcher::IsFloorFill(image->picture)) {
-                continue;  // drawn on the floor by the batcher
-            }
-            if (image && image->enabled && Names(image->picture, {"arrow", "pointer"})) {
-                DrawPointerArrow(overlay(), layout.ToWindow(glm::vec2(point)),
-                                 PointerArrow::TipHeight(scene.time()), scale);
-                continue;
-            }
-            const float side = kWorldImageSize * object->transform.lossyScale().x;
-            rect = layout.ToWindow(
-                HudRect{glm::vec2(point) - glm::vec2(0.5f * side), glm::vec2(side)});
-            button = nullptr;  // only screen controls take clicks
-        }
+        const HudRect rect = layout.ToWindow(layout.RectOf(*object));
         const bool off = button && (!button->interactable || !button->enabled);
         const glm::vec4 tint = off ? kDisabledTint : glm::vec4(1.0f);
         if (image && image->enabled) {
@@ -349,16 +515,9 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
             DrawSlider(list, *slider, rect);
         }
         if (text && text->enabled) {
-            const float points = text->fontSize * scale;
-            glm::vec2 centre = rect.centre();
-            if (isWorld) {
-                const ImVec2 extent =
-                    font_->CalcTextSizeA(points, FLT_MAX, 0.0f, text->text.c_str());
-                centre = HudLayout::KeepLabelInside(centre, {extent.x, extent.y},
-                                                    layout.ToWindow(layout.canvas()).size);
-            }
-            DrawLabel(list, text->text, centre, points, text->color * tint,
-                      isWorld ? 0.0f : rect.size.x);
+            const std::optional<std::string> merged = money.Reading(*object);
+            DrawLabel(list, merged ? *merged : text->text, rect.centre(), text->fontSize * scale,
+                      text->color * tint, merged ? 0.0f : rect.size.x);
         }
         if (button && button->enabled) {
             hits.Add(
@@ -386,37 +545,6 @@ void HudRenderer::DrawJoystick(const FloatingJoystick& joystick, const HudLayout
     const glm::vec2 knob = layout.ToWindow(joystick.knob());
     list.AddCircleFilled(Im(knob), radius * 0.42f, Color({1.0f, 1.0f, 1.0f, 0.9f}), 32);
     list.AddCircle(Im(knob), radius * 0.42f, Color({0.2f, 0.3f, 0.5f, 0.5f}), 32, 2.0f);
-}
-
-void HudRenderer::DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
-                                 std::function<void()> toggle) {
-    const glm::vec2 canvas = layout.canvasSize();
-    const HudRect reference{canvas - kMuteToggleFromTopRight - glm::vec2(kMuteToggleSize),
-                            glm::vec2(kMuteToggleSize)};
-    const HudRect rect = layout.ToWindow(reference);
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const glm::vec2 c = rect.centre();
-    const float s = rect.size.x;
-    list.AddCircleFilled(Im(c), 0.5f * s, Color({0.1f, 0.14f, 0.28f, 0.6f}), 32);
-    const ImU32 white = Color({1, 1, 1, 0.95f});
-    // A loudspeaker: a box and a cone, with waves when on and a cross when muted.
-    list.AddRectFilled(Im(c + glm::vec2(-0.26f, -0.09f) * s), Im(c + glm::vec2(-0.12f, 0.09f) * s),
-                       white);
-    list.AddTriangleFilled(Im(c + glm::vec2(-0.14f, 0.0f) * s), Im(c + glm::vec2(0.04f, -0.2f) * s),
-                           Im(c + glm::vec2(0.04f, 0.2f) * s), white);
-    if (muted) {
-        const float t = std::max(2.0f, 0.05f * s);
-        list.AddLine(Im(c + glm::vec2(0.1f, -0.1f) * s), Im(c + glm::vec2(0.28f, 0.1f) * s),
-                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
-        list.AddLine(Im(c + glm::vec2(0.1f, 0.1f) * s), Im(c + glm::vec2(0.28f, -0.1f) * s),
-                     Color({1.0f, 0.35f, 0.3f, 1.0f}), t);
-    } else {
-        for (const float r : {0.14f, 0.24f}) {
-            list.PathArcTo(Im(c + glm::vec2(0.02f, 0.0f) * s), r * s, -0.9f, 0.9f, 12);
-            list.PathStroke(white, 0, std::max(2.0f, 0.04f * s));
-        }
-    }
-    hits.Add(rect, std::move(toggle));
 }
 
 void HudRenderer::DrawNotice(const std::string& text, const HudLayout& layout) {

@@ -1,10 +1,12 @@
 // HudRenderer: the HUD, drawn with Dear ImGui's draw lists from the scene's UI control state
 // each frame (immediate mode: the scene holds the state, nothing is kept here). Controls with a
 // UiRect are laid out in the reference resolution and scaled; texts and images on world
-// objects are drawn at their object's screen point. Buttons register their clickable areas.
-// Also draws the floating joystick, the mute toggle and short notices.
+// objects are drawn where WorldLabels lays them out, clear of the HUD and of each other.
+// Buttons register their clickable areas.
+// Also draws the floating joystick and short notices.
 // Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
-// render/HudHitAreas, render/FloatingJoystick, platform/scene, platform/ui.
+// render/HudHitAreas, render/FloatingJoystick, render/WorldLabels, render/MoneyTexts,
+// platform/scene, platform/ui.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,8 @@
 
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
+#include "render/MoneyTexts.h"
+#include "render/WorldLabels.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -36,12 +40,14 @@ class HudRenderer {
     ~HudRenderer();
 
     void BeginFrame();
-    // The scene's controls; buttons are added to `hits`.
-    void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits);
+    // The scene's controls; buttons are added to `hits`. The world labels are laid out in
+    // `labels` for a frame of `frameSeconds` first; the money texts show as `money` merges them,
+    // with its coins over the HUD.
+    void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                   WorldLabels& labels, const MoneyTexts& money, float frameSeconds);
+    // The size of a text at `points` window points, as DrawLabel draws it.
+    glm::vec2 TextExtent(const std::string& text, float points) const;
     void DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout);
-    // The sound on/off toggle at the right edge.
-    void DrawMuteToggle(bool muted, const HudLayout& layout, HudHitAreas& hits,
-                        std::function<void()> toggle);
     // A message box at the top of the screen.
     void DrawNotice(const std::string& text, const HudLayout& layout);
     // Draws everything of the frame; returns ImGui's draw calls.
@@ -56,8 +62,13 @@ class HudRenderer {
 
   private:
     HudRenderer() = default;
-    // The controls on world objects (`onWorld`) or the screen controls.
-    void DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits, bool onWorld);
+    // The controls on the screen.
+    void DrawControls(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
+                      const MoneyTexts& money);
+    void DrawCoins(const MoneyTexts& money, float scale);
+    // The tutorial's and the guide's arrows, over everything.
+    void DrawArrows(const Scene& scene, const HudLayout& layout);
+    void DrawWorldLabels(const WorldLabels& labels, float scale);
 
     ImFont* font_ = nullptr;  // owned by ImGui's font atlas
     bool started_ = false;

@@ -21,8 +21,10 @@ struct Note {
 constexpr float kAttack = 0.004f;   // seconds of fade-in against clicks
 constexpr float kRelease = 0.012f;  // seconds of fade-out at a note's end
 
-SoundClip Render(const std::vector<Note>& notes, int sampleRate) {
-    float end = 0.0f;
+// `length` 0: the clip ends with its last note.
+SoundClip Render(const std::vector<Note>& notes, int sampleRate, float peak = SoundBank::kPeak,
+                 float length = 0.0f) {
+    float end = length;
     for (const Note& note : notes) {
         end = std::max(end, note.start + note.length);
     }
@@ -49,13 +51,37 @@ SoundClip Render(const std::vector<Note>& notes, int sampleRate) {
     }
     if (loudest > 0.0f) {
         for (float& sample : clip) {
-            sample *= SoundBank::kPeak / loudest;
+            sample *= peak / loudest;
         }
     }
     return clip;
 }
 
+constexpr float kBeat = 0.5f;  // seconds: 120 beats a minute
+constexpr int kBeatsPerBar = 4;
+
 }  // namespace
+
+// Four bars, C - A minor - F - G, each a soft bass note and a rising arpeggio of eighths; every
+// note ends inside the loop, so it repeats without a click.
+SoundClip SoundBank::Music(int sampleRate) {
+    const float chords[4][3] = {{261.6f, 329.6f, 392.0f},
+                                {220.0f, 261.6f, 329.6f},
+                                {174.6f, 220.0f, 261.6f},
+                                {196.0f, 246.9f, 293.7f}};
+    std::vector<Note> notes;
+    const float bar = kBeat * kBeatsPerBar;
+    for (int b = 0; b < 4; ++b) {
+        const float start = bar * static_cast<float>(b);
+        notes.push_back({start, bar * 0.95f, chords[b][0] * 0.5f, 1.0f, 1.2f});
+        for (int eighth = 0; eighth < 2 * kBeatsPerBar; ++eighth) {
+            const float frequency = chords[b][eighth % 3] * (eighth >= kBeatsPerBar ? 2.0f : 1.0f);
+            notes.push_back({start + 0.5f * kBeat * static_cast<float>(eighth), 0.45f * kBeat,
+                             frequency, 1.0f, 6.0f});
+        }
+    }
+    return Render(notes, sampleRate, kMusicPeak, 4.0f * bar);
+}
 
 SoundClip SoundBank::Synthesize(std::string_view name, int sampleRate) {
     if (name == "pickup") {
@@ -84,7 +110,8 @@ SoundClip SoundBank::Synthesize(std::string_view name, int sampleRate) {
 
 SoundBank::SoundBank(int sampleRate)
     : sampleRate_(sampleRate),
-      click_(std::make_shared<const SoundClip>(Synthesize("", sampleRate))) {
+      click_(std::make_shared<const SoundClip>(Synthesize("", sampleRate))),
+      music_(std::make_shared<const SoundClip>(Music(sampleRate))) {
     for (const std::string_view name : {"pickup", "cash", "unlock", "levelup"}) {
         clips_.emplace(std::string(name),
                        std::make_shared<const SoundClip>(Synthesize(name, sampleRate)));

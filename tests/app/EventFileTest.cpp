@@ -93,11 +93,13 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
     ASSERT_FALSE(run.lines.empty());
     const std::vector<std::string> fields{"time",  "level",  "kind", "name",
                                           "price", "wallet", "count"};
-    const std::set<std::string> kinds{
-        "purchase", "zone opened", "port opened", "station step", "upgrade step", "worker hired",
-        "boost",    "level up",    "task claim",  "daily claim",  "car sent",     "level change"};
+    const std::set<std::string> kinds{"purchase",     "zone opened",  "port opened", "station step",
+                                      "upgrade step", "worker hired", "boost",       "level up",
+                                      "task claim",   "daily claim",  "car sent",    "level change",
+                                      "ad shown",     "ad closed"};
     double lastTime = 0;
     std::map<std::string, double> lastCarSent;  // by port
+    std::string adOnScreen;  // a full-screen ad's show is closed before the next one shows
     for (const nlohmann::ordered_json& line : run.lines) {
         ASSERT_TRUE(line.is_object()) << run.text;
         std::vector<std::string> keys;
@@ -119,6 +121,13 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
                 EXPECT_GT(time, lastCarSent[port]) << "two cars left one port at once";
             }
             lastCarSent[port] = time;
+        }
+        if (line["kind"] == "ad shown") {
+            EXPECT_EQ(adOnScreen, "") << line.dump();
+            adOnScreen = line["name"].get<std::string>();
+        } else if (line["kind"] == "ad closed") {
+            EXPECT_EQ(adOnScreen, line["name"].get<std::string>()) << line.dump();
+            adOnScreen.clear();
         }
     }
 
@@ -143,6 +152,7 @@ TEST(EventFile, linesParseInTimeOrderAndAgreeWithTheSaveAtTheEnd) {
     }
     EXPECT_FALSE(LastCounts(run, "station step").empty());
     EXPECT_FALSE(LastCounts(run, "car sent").empty());
+    EXPECT_FALSE(LastCounts(run, "ad closed").empty());
 }
 
 TEST(EventFile, theSameSeedWritesTheSameFileAndAnotherSeedPlaysOtherwise) {

@@ -13,6 +13,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/player/CameraMovements.h"
 #include "game/unlocks/PayZone.h"
+#include "platform/events/GameEvents.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/ui/Text.h"
 #include "support/LevelOneFixture.h"
@@ -114,6 +115,21 @@ TEST_F(LevelOne, cameraKeepsItsOffsetFromTheWalkingCourierAfterEveryFrame) {
         const glm::vec3 apart = camera->transform().position() - courier_->transform().position();
         ASSERT_NEAR(glm::length(apart - camera->offset), 0.0f, 1e-4f) << "frame " << frame;
     }
+}
+
+// A new player meets the refill popup and its interstitial only after a few minutes of play.
+TEST_F(LevelOne, aNewGameShowsNoFuelPopupAndNoFullScreenAdInItsFirstThreeMinutes) {
+    Open();
+    const double firstMinutes = 180.0;
+    for (double t = 0; t < firstMinutes; t += kFrame) {
+        Frame();
+        ASSERT_FALSE(Shown("HUD/Refill Fuel")) << "at " << t << " s";
+    }
+    for (const GameEvent& event : engine_.events().events()) {
+        EXPECT_NE(event.kind, GameEventKind::adShown) << event.name << " at " << event.time;
+    }
+    EXPECT_TRUE(WaitFor([&] { return Shown("HUD/Refill Fuel"); }, 120.0))
+        << "the gauge still runs out";
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
         popups.push_back(object->Path());
         for (const glm::vec2 window : windows) {
             const HudLayout layout(window);
-            const HudRect mrec = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kMrecSize);
+            const HudRect mrec = AdOverlay::MrecPlace(layout.canvasSize());
             for (const auto& control : scene_->objects()) {
                 if (control->GetComponent<Button>() && Inside(*control, *object)) {
                     EXPECT_FALSE(Overlap(layout.RectOf(*control), mrec))

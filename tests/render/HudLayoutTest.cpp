@@ -141,6 +141,29 @@ TEST_F(HudLayoutScene, addsTheLocalPositionOfAControlCopiedAtAScreenPoint) {
     ExpectNear(placed.centre(), {300, 900});
 }
 
+// On a tall phone the whole-screen panels, and the whole-screen backdrops inside them, reach the
+// window's edges; a moved one keeps the reference size.
+TEST_F(HudLayoutScene, wholeScreenPanelsGrowWithATallWindow) {
+    const auto screen = [this](const std::string& name, GameObject* parent, glm::vec2 offset) {
+        GameObject& object = Object(name, glm::vec3{0}, parent);
+        UiRect& rect = object.AddComponent<UiRect>();
+        rect.anchor = {0.5f, 0.5f};
+        rect.pivot = {0.5f, 0.5f};
+        rect.offset = offset;
+        rect.size = UiRect::kReferenceSize;
+        return &object;
+    };
+    GameObject* panel = screen("Panel", nullptr, {0, 0});
+    GameObject* backdrop = screen("Panel/Backdrop", panel, {0, 0});
+    GameObject* moved = screen("Moved", nullptr, {0, 10});
+    const HudLayout layout({540, 1200});
+    for (const GameObject* whole : {panel, backdrop}) {
+        ExpectNear(layout.RectOf(*whole).min, {0, 0});
+        ExpectNear(layout.RectOf(*whole).size, layout.canvasSize());
+    }
+    ExpectNear(layout.RectOf(*moved).size, UiRect::kReferenceSize);
+}
+
 TEST_F(HudLayoutScene, givesTheCanvasForAnObjectWithoutARect) {
     GameObject& plain = Object("Plain");
     const HudLayout layout({1080, 960});

@@ -44,9 +44,16 @@ TEST_F(LevelOneHud, moneyTextShowsItsAmountOverThePaidCourierThenRisesAndFades) 
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->amountText->text, "$5") << "the amount shows before its first frame";
 
-    const HudLayout layout(glm::vec2{540.0f, 960.0f});
     const Camera* camera = Camera::Main(*scene_);
     const glm::vec3 over = courier_->transform().position() + glm::vec3{-0.1f, 2.0f, 0.0f};
+    for (const glm::vec2 shape : {glm::vec2{390.0f, 844.0f}, glm::vec2{768.0f, 1024.0f}}) {
+        const HudLayout other(shape);
+        const glm::vec2 expected = glm::vec2(camera->WorldToScreenPoint(over, other.canvasSize()));
+        const glm::vec2 drawnAt = other.RectOf(reward->gameObject()).centre();
+        EXPECT_NEAR(drawnAt.x, expected.x, 1.0f) << "on a window of " << shape.x;
+        EXPECT_NEAR(drawnAt.y, expected.y, 1.0f) << "on a window of " << shape.x;
+    }
+    const HudLayout layout(glm::vec2{540.0f, 960.0f});
     const glm::vec2 expected = glm::vec2(camera->WorldToScreenPoint(over, layout.canvasSize()));
     const glm::vec2 drawnAt = layout.RectOf(reward->gameObject()).centre();
     EXPECT_NEAR(drawnAt.x, expected.x, 1.0f);
@@ -79,7 +86,7 @@ TEST_F(LevelOneHud, levelUpPopupControlsStayClearOfTheBannerAndMrecAtEveryWindow
                                 {1440, 3120}, {1280, 720},  {1024, 768}, {800, 800}};
     for (const glm::vec2 shape : shapes) {
         const HudLayout layout(shape);
-        const HudRect mrec = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kMrecSize);
+        const HudRect mrec = AdOverlay::MrecPlace(layout.canvasSize());
         const HudRect banner = AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kBannerSize);
         for (const GameObject* control : controls) {
             const HudRect rect = layout.RectOf(*control);
@@ -90,6 +97,60 @@ TEST_F(LevelOneHud, levelUpPopupControlsStayClearOfTheBannerAndMrecAtEveryWindow
             EXPECT_TRUE(layout.canvas().Contains(rect.min) && layout.canvas().Contains(rect.max()))
                 << where << " leaves the screen";
         }
+    }
+}
+
+// The MREC of a popup stays clear of where the thumb steers and of the HUD's own controls.
+TEST_F(LevelOneHud, mrecLeavesTheJoystickAreaAndTheHudControlsFreeAtEveryWindowShape) {
+    Open();
+    const char* const controls[] = {"HUD/Joystick",
+                                    "Tasks Button",
+                                    "Daily Button",
+                                    "Boost Offers",
+                                    "HUD/Money Panel",
+                                    "HUD/Fuel Gauge",
+                                    "Progress HUD/Level Label",
+                                    "Progress HUD/Exp Slider"};
+    const glm::vec2 shapes[] = {{540, 960},  {390, 844},   {360, 800},  {412, 915},
+                                {768, 1024}, {1080, 1920}, {1280, 720}, {800, 800}};
+    for (const glm::vec2 shape : shapes) {
+        const HudLayout layout(shape);
+        const HudRect mrec = AdOverlay::MrecPlace(layout.canvasSize());
+        for (const char* control : controls) {
+            EXPECT_FALSE(Overlap(layout.RectOf(Find(control)), mrec))
+                << control << " is under the MREC at " << shape.x << " x " << shape.y;
+        }
+    }
+}
+
+// On a narrow or a squarer phone the HUD's corners follow the window's: the wallet, the level
+// badge, the fuel gauge and the buttons beside them never overlap and never leave the screen.
+TEST_F(LevelOneHud, topControlsKeepApartAndOnScreenOnNarrowAndSquarerPhones) {
+    Open();
+    const char* const controls[] = {"HUD/Money Panel", "HUD/Coin", "HUD/Fuel Gauge",
+                                    "Progress HUD/Level Label", "Progress HUD/Exp Slider"};
+    const glm::vec2 shapes[] = {{360, 800}, {390, 844}, {412, 915}, {768, 1024}, {540, 960}};
+    for (const glm::vec2 shape : shapes) {
+        const HudLayout layout(shape);
+        const std::string at = " at " + std::to_string(shape.x) + " x " + std::to_string(shape.y);
+        for (const char* control : controls) {
+            const HudRect rect = layout.RectOf(Find(control));
+            EXPECT_TRUE(layout.canvas().Contains(rect.min) && layout.canvas().Contains(rect.max()))
+                << control << " leaves the screen" << at;
+            EXPECT_GE(rect.max().y, layout.canvasSize().y - 150.0f)
+                << control << " is not at the top of the window" << at;
+            for (const char* other : controls) {
+                const bool walletOnItsPanel = std::string(other) == "HUD/Money Panel" ||
+                                              std::string(control) == "HUD/Money Panel";
+                if (other != control && !walletOnItsPanel) {
+                    EXPECT_FALSE(Overlap(rect, layout.RectOf(Find(other))))
+                        << control << " overlaps " << other << at;
+                }
+            }
+        }
+        EXPECT_FALSE(
+            Overlap(layout.RectOf(Find("HUD/Money Text")), layout.RectOf(Find("HUD/Fuel Gauge"))))
+            << at;
     }
 }
 

@@ -44,6 +44,41 @@ TEST(SoundBank, givesEachClipNameItsOwnSoundAndAClickForUnknownNames) {
     EXPECT_FALSE(bank.Find("no such clip")->empty());
 }
 
+// Four bars at 120 beats a minute, under the game's sounds, and quiet where it wraps round.
+TEST(SoundBank, musicIsAQuietLoopOfFourBarsWithoutAClickWhereItRepeats) {
+    const SoundClip music = SoundBank::Music(kRate);
+    EXPECT_EQ(music.size(), static_cast<std::size_t>(8 * kRate) + 1);
+    float peak = 0.0f;
+    for (const float sample : music) {
+        ASSERT_TRUE(std::isfinite(sample));
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_NEAR(peak, SoundBank::kMusicPeak, 1e-4f);
+    EXPECT_LT(std::abs(music.front()), 0.01f);
+    EXPECT_LT(std::abs(music.back()), 0.01f);
+}
+
+TEST(AudioMixer, loopsTheMusicUnderTheVoicesWhileItIsOnWhateverTheSoundSwitch) {
+    AudioMixer mixer;
+    mixer.SetMusic(std::make_shared<const SoundClip>(SoundClip{0.1f, 0.2f, 0.3f}));
+    std::vector<float> out(4);
+    mixer.Mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.0f) << "off until switched on";
+    mixer.SetMusicOn(true);
+    mixer.SetMuted(true);  // the game's sounds off, the music still on
+    mixer.Mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);
+    EXPECT_FLOAT_EQ(out[2], 0.3f);
+    EXPECT_FLOAT_EQ(out[3], 0.1f) << "it wraps round";
+    mixer.SetMuted(false);
+    mixer.Play(std::make_shared<const SoundClip>(SoundClip{0.5f}));
+    mixer.Mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.7f);
+    mixer.SetMusicOn(false);
+    mixer.Mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+}
+
 TEST(AudioMixer, sumsTheVoicesAndDropsThemWhenDone) {
     AudioMixer mixer;
     mixer.Play(std::make_shared<const SoundClip>(SoundClip{0.25f, 0.25f, 0.25f}));

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/AdServices.h"
@@ -17,6 +18,10 @@ namespace {
 const std::vector<std::string> kAttributionADeviceParameters = {
     "ip_address", "advertising_id", "developer_device_id", "limit_ad_tracking", "referrer"};
 constexpr glm::vec4 kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
+// The formats as the event stream names them.
+constexpr std::string_view kInterstitialFormat = "interstitial";
+constexpr std::string_view kRewardedFormat = "rewarded video";
+constexpr std::string_view kAppOpenFormat = "app-open ad";
 }  // namespace
 
 Ref<MyAdsManager> MyAdsManager::instance;
@@ -44,6 +49,7 @@ void MyAdsManager::describe(Fields& f) {
     f.state("isShowingAds", isShowingAds);
     f.state("retryAttempt", retryAttempt);
     f.method("RefillFuel", [this] { RefillFuel(); });
+    f.method("ShowPrivacyOptions", [this] { ShowPrivacyOptions(); });
 }
 
 AdServices& MyAdsManager::ads() const {
@@ -145,7 +151,23 @@ void MyAdsManager::OnConsentFormDismissed(const std::optional<AdError>& formErro
     }
 }
 
+void MyAdsManager::ShowPrivacyOptions() {
+    ads().consent().ShowPrivacyOptionsForm(Guarded(&MyAdsManager::OnPrivacyOptionsDismissed));
+}
+
+// The new answer counts as the first start's did: with consent the direct network starts, once.
+void MyAdsManager::OnPrivacyOptionsDismissed(const std::optional<AdError>& formError) {
+    if (formError) {
+        Log::Error("{}", formError->message);
+        return;
+    }
+    if (ads().consent().CanRequestAds() && !directNetworkStarted_) {
+        ads().directNetwork().Initialize(Guarded(&MyAdsManager::InitDirectAdSdk));
+    }
+}
+
 void MyAdsManager::InitDirectAdSdk() {
+    directNetworkStarted_ = true;
     ads().directNetwork().Initialize(Guarded(&MyAdsManager::InitDirectAdSdkCompleted));
 }
 
@@ -273,6 +295,21 @@ void MyAdsManager::Update() {
     if (doubleExpCountDown > 0.0f) {
         doubleExpCountDown -= frameTime;
     }
+    PostFullScreenEnd();
+}
+
+void MyAdsManager::BeginFullScreen(std::string_view format) {
+    isShowingAds = true;
+    shownFormat_ = std::string(format);
+    PostGameEvent(*this, GameEventKind::adShown, shownFormat_, 0);
+}
+
+void MyAdsManager::PostFullScreenEnd() {
+    if (isShowingAds || shownFormat_.empty()) {
+        return;
+    }
+    PostGameEvent(*this, GameEventKind::adClosed, shownFormat_, 0);
+    shownFormat_.clear();
 }
 
 void MyAdsManager::SendFuelPopup() {
@@ -315,17 +352,17 @@ void MyAdsManager::ResetDoubleExpCountDown() {
 void MyAdsManager::ShowInterstitialAds() {
     MediationFullScreenAds& mediation = ads().mediation().interstitial();
     if (interstitial1 && interstitial1->CanShowAd()) {
-        isShowingAds = true;
+        BeginFullScreen(kInterstitialFormat);
         interstitial1->Show();
         OnSaveAdsCount();
         Log::Error("ShowInterstitialAd");
     } else if (mediation.IsReady(interstitialAdUnit)) {
-        isShowingAds = true;
+        BeginFullScreen(kInterstitialFormat);
         mediation.Show(interstitialAdUnit);
         OnSaveAdsCount();
         StartRoutine(OnDelaySendAttributionBEvent("ShowInterstitialAds"));
     } else if (mediation.IsReady(interstitialAltAdUnit)) {
-        isShowingAds = true;
+        BeginFullScreen(kInterstitialFormat);
         mediation.Show(interstitialAltAdUnit);
         OnSaveAdsCount();
         StartRoutine(OnDelaySendAttributionBEvent("ShowInterstitialAdWithoutDirectNet"));
@@ -335,7 +372,7 @@ void MyAdsManager::ShowInterstitialAds() {
 void MyAdsManager::ShowInterstitialAdAlt() {
     MediationFullScreenAds& mediation = ads().mediation().interstitial();
     if (mediation.IsReady(interstitialAltAdUnit)) {
-        isShowingAds = true;
+        BeginFullScreen(kInterstitialFormat);
         mediation.Show(interstitialAltAdUnit);
         OnSaveAdsCount();
         StartRoutine(OnDelaySendAttributionBEvent("ShowInterstitialAdWithoutDirectNet"));
@@ -459,7 +496,7 @@ void MyAdsManager::ShowAdIfReady() {
         appOpen.Load(AppOpenAdUnitId);
         return;
     }
-    isShowingAds = true;
+    BeginFullScreen(kAppOpenFormat);
     appOpen.Show(AppOpenAdUnitId);
     StartRoutine(OnDelaySendAttributionBEvent("ShowAppOpenAd"));
 }
@@ -485,11 +522,11 @@ void MyAdsManager::PlayRV(FiringDelegate miMethod) {
     firingMethod = std::move(miMethod);
     MediationFullScreenAds& mediation = ads().mediation().rewarded();
     if (rewardBasedVideo1 && rewardBasedVideo1->CanShowAd()) {
-        isShowingAds = true;
+        BeginFullScreen(kRewardedFormat);
         rewardBasedVideo1->Show(Guarded(&MyAdsManager::OnDirectUserEarnedReward));
         OnSaveAdsCount();
     } else if (mediation.IsReady(rvAdUnit)) {
-        isShowingAds = true;
+        BeginFullScreen(kRewardedFormat);
         mediation.Show(rvAdUnit);
         OnSaveAdsCount();
     }

@@ -10,7 +10,8 @@
 // SDK callbacks are guarded by a handle to the manager, so a callback that arrives after the
 // manager's scene has gone does nothing. Keys, unit ids and milestone names come from the
 // build settings; they are not scene fields and are never logged or dumped.
-// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image, game/core SaveKeys.
+// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image, game/core SaveKeys and
+// GameEventPost (full-screen shows and closes go to the event stream).
 #pragma once
 
 #include <functional>
@@ -112,6 +113,9 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     Routine OnDelaySendAttributionBEvent(std::string _event);
     void OnConsentInfoUpdated(const std::optional<AdError>& consentError);
     void InitDirectAdSdk();
+    // The settings' "Privacy options": the consent form again, its answer applied as at the
+    // first start.
+    void ShowPrivacyOptions();
 
     // Interstitial and app-open pacing.
     void RefillFuel();
@@ -142,12 +146,17 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     void LoadInstallTime();
     void StoreInstallTimeNow();
     void SendFuelPopup();
+    // Sets isShowingAds and posts the show of `format` to the game's event stream.
+    void BeginFullScreen(std::string_view format);
+    // Posts the close of the last show once isShowingAds is clear again.
+    void PostFullScreenEnd();
     void LogMissingOnce(std::string_view field);
     void StartAfter(double seconds, void (MyAdsManager::*method)());
     Routine CallAfter(double seconds, void (MyAdsManager::*method)());
     static double BackOffSeconds(int attempt);
 
     void OnConsentFormDismissed(const std::optional<AdError>& formError);
+    void OnPrivacyOptionsDismissed(const std::optional<AdError>& formError);
     void OnMediationInitialized();
     void InitDirectAdSdkCompleted();
 
@@ -201,6 +210,8 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     std::string mediationSdkKey_;
     SubscriptionSet subscriptions_;
     bool missingReferenceLogged_ = false;
+    bool directNetworkStarted_ = false;  // InitDirectAdSdk has run in this scene
+    std::string shownFormat_;  // the format of the show posted and not yet closed; empty: none
 };
 
 }  // namespace depot

@@ -1,7 +1,9 @@
 #include "game/core/CoreTypes.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/GuideArrow.h"
 #include "game/core/RewardTextManager.h"
+#include "game/core/SettingsPanel.h"
 #include "game/core/StarGame.h"
 #include "game/core/TutorialManager.h"
 #include "game/core/UnlockMoneyController.h"
@@ -15,6 +17,8 @@ void RegisterCoreTypes(ComponentTypes& types) {
     types.Add<UnlockMoneyController>();
     types.Add<StarGame>();
     types.Add<TutorialManager>();
+    types.Add<GuideArrow>();
+    types.Add<SettingsPanel>();
 }
 
 }  // namespace depot

@@ -73,6 +73,10 @@ inline constexpr std::string_view kWelcomeBackMoney = "Welcome_Back_Money";  // 
 inline constexpr std::string_view kAdsShownCount = "sum_count_";
 inline constexpr std::string_view kInstallTime = "inst_time";
 
+// The player's settings (the settings panel, the window's M key): 1 off, 0 or missing on.
+inline constexpr std::string_view kSoundMuted = "soundMuted";
+inline constexpr std::string_view kMusicMuted = "musicMuted";
+
 // Flag values.
 inline constexpr std::string_view kOld = "old";
 inline constexpr std::string_view kNew = "new";

@@ -32,14 +32,23 @@ void StockTableManager::PreparePackage(std::string_view readyTag, GameObject& pa
     }
     package.transform.SetParent(&gameObject());
     package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-    package.transform.localPosition =
-        glm::vec3{0.0f, unloadYaxisUp * static_cast<float>(below), 0.0f};
+    package.transform.localPosition = PilePosition(below);
     if (controller) {
         controller->isReady = true;
     } else {
         Log::Error("The package '{}' on the stock table '{}' has no PackageController",
                    package.Path(), gameObject().Path());
     }
+}
+
+glm::vec3 StockTableManager::PilePosition(int below) const {
+    constexpr int perLayer = kColumnsPerSide * kColumnsPerSide;
+    const int layer = below / perLayer;
+    const int column = below % perLayer;
+    const float centreOffset = 0.5f * static_cast<float>(kColumnsPerSide - 1);
+    const float x = (static_cast<float>(column % kColumnsPerSide) - centreOffset) * kColumnSpacing;
+    const float z = (static_cast<float>(column / kColumnsPerSide) - centreOffset) * kColumnSpacing;
+    return glm::vec3{x, unloadYaxisUp * static_cast<float>(layer), z};
 }
 
 }  // namespace depot

@@ -14,6 +14,11 @@ void SimulatedConsentSdk::LoadAndShowConsentFormIfRequired(Completion onDismisse
     Complete(simulation_.policy().consentFormError, std::move(onDismissed));
 }
 
+void SimulatedConsentSdk::ShowPrivacyOptionsForm(Completion onDismissed) {
+    simulation_.Record("consent", "privacy options");
+    Complete(simulation_.policy().consentFormError, std::move(onDismissed));
+}
+
 void SimulatedConsentSdk::Complete(const std::optional<std::string>& errorText,
                                    Completion completion) {
     std::optional<AdError> error;

@@ -18,6 +18,7 @@ class SimulatedConsentSdk : public ConsentSdk {
     void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                   Completion onUpdated) override;
     void LoadAndShowConsentFormIfRequired(Completion onDismissed) override;
+    void ShowPrivacyOptionsForm(Completion onDismissed) override;
     bool CanRequestAds() const override { return simulation_.policy().canRequestAds; }
 
     // The parameters of the latest update, empty before the first.

@@ -46,6 +46,10 @@ std::string_view KindName(GameEventKind kind) {
             return "session start";
         case GameEventKind::sessionEnd:
             return "session end";
+        case GameEventKind::adShown:
+            return "ad shown";
+        case GameEventKind::adClosed:
+            return "ad closed";
     }
     return "unknown";
 }

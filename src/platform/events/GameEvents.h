@@ -1,11 +1,11 @@
 // GameEvents: the one stream of what happens in the game that a person would want to read or
 // chart: a purchase, a zone or port opened, a step bought, a worker hired, a boost offered or
-// taken, a level up, a claim, a car sent, a level change, and a session run's start and end of
-// each session. Each is posted once, where it happens, as a small typed event; the autopilot's
-// printout, the --events file and the economy report all read this stream, so they cannot
-// disagree. The engine holds it for the whole run, across scenes, and stamps each event with the
-// run's time (a session run starts each new engine's stream at the play time so far); readers
-// keep their own place in it.
+// taken, a level up, a claim, a car sent, a level change, a full-screen ad shown and closed, and
+// a session run's start and end of each session. Each is posted once, where it happens, as a
+// small typed event; the autopilot's printout, the --events file and the economy report all read
+// this stream, so they cannot disagree. The engine holds it for the whole run, across scenes,
+// and stamps each event with the run's time (a session run starts each new engine's stream at
+// the play time so far); readers keep their own place in it.
 // Depends on: nlohmann/json (in the source file only).
 #pragma once
 
@@ -33,6 +33,8 @@ enum class GameEventKind {
     welcomeBack,   // the earnings while away were claimed
     sessionStart,  // a headless session run: the program started
     sessionEnd,    // and the player left
+    adShown,       // a full-screen ad was asked to show: its format is the name
+    adClosed,      // the full-screen ad of the last adShown has gone: its format is the name
 };
 
 // The kind as it is written in the event file ("zone opened").

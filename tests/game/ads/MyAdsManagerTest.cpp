@@ -154,6 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsentCase{"adsNotAllowed", {}, {}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The settings' privacy options show the form again; a new yes starts the direct network as the
+// first start would have, and a later yes does not start it a second time.
+TEST_F(AdsFixture, privacyOptionsApplyTheNewAnswerOnce) {
+    simulation().policy().canRequestAds = false;
+    Manager();
+    RunSeconds(12.0);
+    ASSERT_TRUE(RequestTimes("direct", "initialize").empty()) << "refused at the first start";
+
+    simulation().policy().canRequestAds = true;
+    manager_->ShowPrivacyOptions();
+    RunSeconds(12.0);
+    EXPECT_EQ(RequestTimes("consent", "privacy options").size(), 1u);
+    EXPECT_EQ(RequestTimes("direct", "initialize").size(), 2u);
+    EXPECT_EQ(RequestTimes("direct", "load interstitial").size(), 1u);
+
+    manager_->ShowPrivacyOptions();
+    RunSeconds(12.0);
+    EXPECT_EQ(RequestTimes("consent", "privacy options").size(), 2u);
+    EXPECT_EQ(RequestTimes("direct", "initialize").size(), 2u) << "already running";
+}
+
+TEST_F(AdsFixture, privacyOptionsWithoutConsentLeaveTheDirectNetworkOff) {
+    simulation().policy().canRequestAds = false;
+    Manager();
+    manager_->ShowPrivacyOptions();
+    RunSeconds(12.0);
+    EXPECT_EQ(RequestTimes("consent", "privacy options").size(), 1u);
+    EXPECT_TRUE(RequestTimes("direct", "initialize").empty());
+}
+
 // --- Level milestones and attribution sends --------------------------------------------------
 
 struct MilestoneCase {

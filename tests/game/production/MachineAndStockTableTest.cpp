@@ -108,8 +108,7 @@ TEST_F(MachineTest, newPackageSlidesIntoTheTableAndIsStackedReady) {
     for (int i = 0; i < 2; ++i) {
         GameObject& package = *table->transform().GetChild(i);
         EXPECT_EQ(package.tag, "Orange Ready Package");
-        EXPECT_EQ(package.transform.localPosition,
-                  glm::vec3(0.0f, 1.1f * static_cast<float>(i), 0.0f));
+        EXPECT_EQ(package.transform.localPosition, table->PilePosition(i));
         EXPECT_TRUE(package.GetComponent<PackageController>()->isReady);
         EXPECT_FALSE(package.GetComponent<PackageController>()->moveInsidePackagingMachine);
     }
@@ -127,7 +126,25 @@ TEST_F(MachineTest, arrivingPackageFillsTheHeightJustFreed) {
     Drop("New Egg Package");
     Step(3);
     ASSERT_EQ(onTable(), 2);
-    EXPECT_EQ(table->transform().GetChild(1)->transform.localPosition, glm::vec3(0.0f, 1.1f, 0.0f));
+    EXPECT_EQ(table->transform().GetChild(1)->transform.localPosition,
+              glm::vec3(0.4f, 0.0f, -0.4f));
+}
+
+// The pile fills a layer of 2 x 2 columns before it rises by the table's spacing, so the table's
+// largest capacity stays a few layers high.
+TEST_F(MachineTest, stackStandsInColumnsFilledALayerAtATime) {
+    Build(0, false);
+    const struct {
+        int below;
+        glm::vec3 position;
+    } cases[] = {{0, {-0.4f, 0.0f, -0.4f}}, {1, {0.4f, 0.0f, -0.4f}},  {2, {-0.4f, 0.0f, 0.4f}},
+                 {3, {0.4f, 0.0f, 0.4f}},   {4, {-0.4f, 1.1f, -0.4f}}, {23, {0.4f, 5.5f, 0.4f}}};
+    for (const auto& c : cases) {
+        const glm::vec3 at = table->PilePosition(c.below);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(at[axis], c.position[axis], 1e-5f) << c.below << " below, axis " << axis;
+        }
+    }
 }
 
 struct RetagCase {
