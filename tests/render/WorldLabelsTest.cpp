@@ -1,5 +1,5 @@
 // The world labels' layout: a block kept whole on the window, moved clear of a HUD control or
-// hidden under it, the farther of two touching blocks fading out; and, on a depot after 40
+// hidden under it, the farther of two touching blocks fading out; and, on a depot after 30
 // minutes of autopilot play, no shown label under a HUD control, over another label or cut at
 // the window's edge at three phone shapes.
 #include "render/WorldLabels.h"
@@ -129,7 +129,8 @@ TEST_F(WorldLabelsScene, aBlockAtTheWindowsEdgeIsMovedInsideAndOneOffTheWindowIs
     EXPECT_FALSE(BlockOf(labels, sign)->placed) << "its object is off the window";
 }
 
-// A frame of level 1 after 40 minutes of autopilot play, at three window shapes.
+// A frame of level 1 after 30 minutes of autopilot play (the level takes about 37), at three
+// window shapes.
 class PlayedDepotLabels : public testing::LevelOneFixture {};
 
 // Zones show what they open, stations what they sell.
@@ -153,7 +154,7 @@ TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     ASSERT_NO_FATAL_FAILURE(Open());
     std::ostringstream out;
     Autopilot autopilot(out, kFrame, 1);
-    for (int frame = 0; frame < static_cast<int>(40 * 60 / kFrame); ++frame) {
+    for (int frame = 0; frame < static_cast<int>(30 * 60 / kFrame); ++frame) {
         ASSERT_TRUE(autopilot.BeforeFrame(engine_));
         ASSERT_TRUE(engine_.RunFrame(kFrame));
     }

@@ -1,6 +1,9 @@
 // Earnings while away: the offer a level makes when it opens after a break (its minimum, its
 // cap, no workers, a clock moved back), the rate a session stores when the app leaves, the two
 // claims, and an offer that a crash left unclaimed.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/ads/MyAdsManager.h"
@@ -133,7 +136,12 @@ TEST_F(WelcomeBackTest, aRewardedVideoPaysTheOfferTwiceOverAndHoldsTheFuelGaugeB
     EXPECT_LE(ads_->elapsed, MyAdsManager::kAdTimerCeiling);
     EXPECT_FALSE(popupOpen());
     EXPECT_EQ(store().GetInt(keys::kWelcomeBackMoney, -1), 0);
-    EXPECT_EQ(engine().events().events().back().count, WelcomeBack::kVideoMultiplier);
+    const std::vector<GameEvent>& events = engine().events().events();
+    const auto claim = std::find_if(events.rbegin(), events.rend(), [](const GameEvent& event) {
+        return event.kind == GameEventKind::welcomeBack;
+    });
+    ASSERT_NE(claim, events.rend());
+    EXPECT_EQ(claim->count, 2);
 }
 
 // The offer and the spent break are stored in one frame, so after a crash the store holds the
