@@ -56,13 +56,13 @@ class Autopilot : public InputDriver {
     static constexpr double kPadGraceSeconds = 1.0;  // after asking, for the video to come up
     static constexpr double kPopupCloseSeconds = 0.5;    // after the claim tap, before closing
     static constexpr double kPanelRestSeconds = 20.0;    // an upgrade panel just used is left alone
-    static constexpr double kPanelVideoSeconds = 180.0;  // between two video steps on panels
+    static constexpr double kPanelVideoSeconds = 420.0;  // between two video steps on panels
     static constexpr double kOfferTapSeconds = 15.0;     // between two taps on the HUD offers
-    static constexpr double kHoverBoardRetrySeconds = 180.0;  // after asking at the board's area
+    static constexpr double kHoverBoardRetrySeconds = 600.0;  // after asking at the board's area
     static constexpr double kWelcomeBackVideoSeconds = 5.0;   // waiting for its video at most
     static constexpr double kWelcomeBackTapSeconds = 1.0;     // between two taps on its video
     // A player's habits, drawn from the seed within these bounds.
-    static constexpr float kLeastVideoShare = 0.8f;    // of the video steps offered, accepted
+    static constexpr float kLeastVideoShare = 0.5f;    // of the video steps offered, accepted
     static constexpr float kHesitationChance = 0.2f;   // of setting off after a short pause
     static constexpr float kLongestHesitation = 1.0f;  // seconds
 
