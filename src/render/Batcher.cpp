@@ -57,13 +57,6 @@ glm::vec3 SwayOf(const GameObject& object,
     return glm::vec3{0.0f};
 }
 
-// How far a mesh reaches sideways from its centre, in world metres.
-float HorizontalReach(const glm::mat4& model) {
-    const float x = glm::length(glm::vec3(model[0]));
-    const float z = glm::length(glm::vec3(model[2]));
-    return 0.5f * std::max(x, z);
-}
-
 }  // namespace
 
 glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh) {
@@ -84,12 +77,6 @@ bool Batcher::IsFloorFill(std::string_view picture) {
     return picture.find("floor") != std::string_view::npos;
 }
 
-bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
-    const float height = glm::length(glm::vec3(model[1])) * PrimitiveMesh::NativeSize(primitive).y;
-    return primitive != Primitive::Plane && height >= kMinCasterHeight &&
-           HorizontalReach(model) <= kMaxShadowRadius;
-}
-
 void Batcher::Add(Primitive primitive, const Instance& instance) {
     auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
     lists[Slot(primitive)].push_back(instance);
@@ -101,7 +88,6 @@ void Batcher::Clear() {
             list.clear();
         }
     }
-    shadows_.clear();
 }
 
 void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
@@ -117,20 +103,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
     }
     motion.ForgetUnseen(now);
-    std::unordered_map<const GameObject*, bool> casts;
-    for (const auto& [object, matrix] : toWorld) {
-        for (const auto& component : object->components()) {
-            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
-            if (mesh && mesh->enabled && CastsShadow(mesh->primitive, ModelOf(matrix, *mesh))) {
-                casts[object] = true;
-            }
-        }
-    }
-
-    // One shadow per topmost moving object, as wide as the meshes it carries; one per topmost
-    // standing caster, as wide as it and the meshes above it.
-    std::unordered_map<const GameObject*, float> shadowReach;
-    std::vector<const GameObject*> shadowOrder;
     for (const auto& object : scene.objects()) {
         const auto found = toWorld.find(object.get());
         if (found == toWorld.end()) {
@@ -138,17 +110,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         }
         const auto* outline = object->GetComponent<Outline>();
         const bool outlined = outline && outline->enabled && outline->width > 0.0f;
-        const GameObject* mover = nullptr;
-        const GameObject* caster = nullptr;
-        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            if (moving[up]) {
-                mover = up;
-            }
-            if (casts[up]) {
-                caster = up;
-            }
-        }
-        const GameObject* owner = mover ? mover : caster;
         glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
         // A package that has just landed bounces, and whatever sits on it with it.
@@ -195,17 +156,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 outlines_[slot].push_back(
                     {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
             }
-            if (owner && mesh->primitive != Primitive::Plane) {
-                const glm::vec3 from = Origin(toWorld[owner]);
-                const glm::vec3 to = Origin(model);
-                const float reach =
-                    glm::length(glm::vec2(to.x - from.x, to.z - from.z)) + HorizontalReach(model);
-                auto [entry, isNew] = shadowReach.try_emplace(owner, reach);
-                if (isNew) {
-                    shadowOrder.push_back(owner);
-                }
-                entry->second = std::max(entry->second, reach);
-            }
         }
         if (body && MachineMotion::IsBelt(object->name)) {
             for (const Instance& slat : MachineMotion::BeltSlats(
@@ -229,11 +179,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
             }
         }
     }
-    for (const GameObject* owner : shadowOrder) {
-        const glm::vec3 at = Origin(toWorld[owner]);
-        shadows_.push_back({{at.x, kShadowHeight, at.z},
-                            std::clamp(shadowReach[owner], kMinShadowRadius, kMaxShadowRadius)});
-    }
 }
 
 glm::vec3 Batcher::AttentionScale(double time) {
@@ -255,7 +200,7 @@ const std::vector<Batcher::Instance>& Batcher::outlines(Primitive primitive) con
 }
 
 int Batcher::batchCount() const {
-    int count = shadows_.empty() ? 0 : 1;
+    int count = 0;
     for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
         count += static_cast<int>(
             std::count_if(lists->begin(), lists->end(), [](const auto& l) { return !l.empty(); }));

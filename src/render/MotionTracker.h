@@ -1,4 +1,5 @@
-// MotionTracker: which scene objects are on the move, so that they get a blob shadow.
+// MotionTracker: which scene objects are on the move and how long since they stopped, for the
+// walk of figures, the sway of carried stacks and the bounce of landed packages.
 // An object counts as moving from the frame its world position changes until it has stood
 // still for a short while; objects not seen in a frame are forgotten.
 // Depends on: glm.
