@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "render/FeedbackCurves.h"
 #include "render/Figure.h"
 #include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
@@ -55,6 +56,72 @@ glm::vec3 SwayOf(const GameObject& object,
         return sideways * Figure::StackSway(static_cast<int>(level), now, walking);
     }
     return glm::vec3{0.0f};
+}
+
+// A change made in the local axes of `pivot` (a world matrix), as a change of world positions.
+glm::mat4 About(const glm::mat4& pivot, const glm::mat4& change) {
+    return pivot * change * glm::inverse(pivot);
+}
+
+bool IsPackage(const GameObject& object) {
+    return object.tag.find(kPackageWord) != std::string::npos;
+}
+
+bool IsCar(const GameObject& object) {
+    const auto& children = object.transform.children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const GameObject* child) { return MachineMotion::IsWheel(child->name); });
+}
+
+// What has just been shown (a machine or port a zone opened, the next zone, a hired worker)
+// pops up with a bounce, with all it carries, about the origin of the highest of its holders
+// that is new as well. Not in a scene's first moments, when everything is new, and not packages,
+// which bounce when they land instead.
+glm::mat4 PopUp(const GameObject& object, const MotionTracker& motion,
+                const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    if (now < FeedbackCurves::kSettleSeconds) {
+        return glm::mat4(1.0f);
+    }
+    const GameObject* popping = nullptr;
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (motion.SecondsShown(IdOf(*up), now) < FeedbackCurves::kPopSeconds) {
+            popping = up;
+        }
+    }
+    const auto matrix = popping ? toWorld.find(popping) : toWorld.end();
+    if (matrix == toWorld.end() || IsPackage(*popping)) {
+        return glm::mat4(1.0f);
+    }
+    const float scale = FeedbackCurves::PopScale(motion.SecondsShown(IdOf(*popping), now));
+    return About(matrix->second, glm::scale(glm::mat4(1.0f), glm::vec3(scale)));
+}
+
+// A car that sets off rears up on its back wheels (its front ones when it reverses) and
+// settles, with all it carries.
+glm::mat4 PullAway(const GameObject& object, const MotionTracker& motion,
+                   const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    constexpr float kAxleOffset = 1.4f;  // metres from a car's origin to its axles
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (!IsCar(*up)) {
+            continue;
+        }
+        glm::vec3 heading{0.0f};
+        const float pitch =
+            FeedbackCurves::PullAwayPitch(motion.SecondsUnderway(IdOf(*up), now, &heading));
+        const auto matrix = toWorld.find(up);
+        if (pitch == 0.0f || matrix == toWorld.end()) {
+            return glm::mat4(1.0f);
+        }
+        const float forward =
+            glm::dot(heading, glm::vec3(matrix->second[2])) >= 0.0f ? 1.0f : -1.0f;
+        const glm::vec3 axle{0.0f, 0.0f, -forward * kAxleOffset};
+        // Turning about the car's sideways axis by a negative angle raises its +z end.
+        const glm::mat4 rear = glm::translate(glm::mat4(1.0f), axle);
+        const glm::mat4 rise =
+            rear * glm::rotate(glm::mat4(1.0f), -forward * pitch, {1, 0, 0}) * glm::inverse(rear);
+        return About(matrix->second, rise);
+    }
+    return glm::mat4(1.0f);
 }
 
 }  // namespace
@@ -112,9 +179,11 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         const bool outlined = outline && outline->enabled && outline->width > 0.0f;
         glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        objectToWorld = PopUp(*object, motion, toWorld, now) * objectToWorld;
+        objectToWorld = PullAway(*object, motion, toWorld, now) * objectToWorld;
         // A package that has just landed bounces, and whatever sits on it with it.
         for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            if (up->tag.find(kPackageWord) != std::string::npos) {
+            if (IsPackage(*up)) {
                 const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
                 if (squash != glm::vec3(1.0f)) {
                     const glm::mat4& package = toWorld[up];

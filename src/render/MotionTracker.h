@@ -24,6 +24,11 @@ class MotionTracker {
     void ForgetUnseen(double now);
     // Seconds since the object last moved; infinite for one that has never moved or is unknown.
     double SecondsStill(std::uint64_t id, double now) const;
+    // Seconds since the object was first seen (it was shown or made); infinite when unknown.
+    double SecondsShown(std::uint64_t id, double now) const;
+    // Seconds since the object set off after standing still; infinite when it stands or is
+    // unknown. `heading` gets the unit direction of its first step.
+    double SecondsUnderway(std::uint64_t id, double now, glm::vec3* heading = nullptr) const;
     std::size_t size() const { return tracks_.size(); }
 
   private:
@@ -31,6 +36,9 @@ class MotionTracker {
         glm::vec3 position;
         double lastMoved;
         double lastSeen;
+        double firstSeen;
+        double setOff;      // when it last began to move after standing still
+        glm::vec3 heading;  // the direction of that first step
     };
     std::unordered_map<std::uint64_t, Sighting> tracks_;
 };

@@ -304,8 +304,7 @@ int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightV
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kDepthSlopeBias, kDepthUnitBias);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
+    glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto& list = batcher.opaque(static_cast<Primitive>(slot));
         if (list.empty()) {

@@ -66,8 +66,8 @@ glm::mat4 ShadowFrustum::Fit(const glm::mat4& viewProjection, glm::vec3 toLight,
         high = glm::max(high, seen);
     }
     // A footprint of a steady size in steps, placed on whole texels.
-    const float side = std::ceil(std::max(high.x - low.x, high.y - low.y) / kFootprintStep) *
-                       kFootprintStep;
+    const float side =
+        std::ceil(std::max(high.x - low.x, high.y - low.y) / kFootprintStep) * kFootprintStep;
     const float texel = side / static_cast<float>(std::max(resolution, 1));
     const float left = SnapDown(0.5f * (low.x + high.x) - 0.5f * side, texel);
     const float bottom = SnapDown(0.5f * (low.y + high.y) - 0.5f * side, texel);
