@@ -17,7 +17,7 @@ class ShadowFrustum {
   public:
     static constexpr float kFloorY = 0.0f;         // metres: the depot floor's top
     static constexpr float kCasterHeight = 6.0f;   // metres: the tallest thing that casts
-    static constexpr float kMaxDistance = 80.0f;   // metres from the camera along a view ray
+    static constexpr float kMaxDistance = 50.0f;   // metres from the camera along a view ray
     static constexpr float kCasterMargin = 40.0f;  // metres toward the light beyond the view
     static constexpr float kFootprintStep = 2.0f;  // metres: the footprint grows in these steps
 

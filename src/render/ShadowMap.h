@@ -13,7 +13,7 @@ namespace depot {
 
 class ShadowMap {
   public:
-    static constexpr int kResolution = 1024;  // texels a side
+    static constexpr int kResolution = 512;  // texels a side: soft enough, cheap in software
 
     // Null when the framebuffer is not complete; the reason is logged.
     static std::unique_ptr<ShadowMap> Create();
