@@ -1,8 +1,11 @@
 // Batcher: gathers what the scene shows into one instance list per primitive, so that hundreds
 // of packages cost a handful of draw calls. Opaque, see-through and outlined instances are kept
 // apart (they are drawn with different states). The renderer's shadow map gives the shadows.
+// Things are posed as they are drawn: figures walk, carried stacks sway, landed packages squash
+// and stretch, calling stations pulse, what was just shown pops up, cars rear as they set off.
 // Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
-// render/MotionTracker, render/PrimitiveMesh.
+// render/MotionTracker, render/PrimitiveMesh, render/Figure, render/MachineMotion,
+// render/FeedbackCurves.
 #pragma once
 
 #include <array>
