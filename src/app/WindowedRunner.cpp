@@ -30,6 +30,8 @@
 #include "render/AdOverlay.h"
 #include "render/AudioOutput.h"
 #include "render/Batcher.h"
+#include "render/CameraFit.h"
+#include "render/EventFeedback.h"
 #include "render/FrameStats.h"
 #include "render/HudHitAreas.h"
 #include "render/HudLayout.h"
@@ -112,6 +114,8 @@ class WindowedLoop {
     WorldLabels labels_;
     MoneyTexts money_;
     double frameSeconds_ = 0.0;  // of the frame being drawn
+    CameraFit cameraFit_;
+    EventFeedback feedback_;
     HudHitAreas hits_;
     WindowInput input_;
     FrameStats stats_;
@@ -257,13 +261,16 @@ int WindowedLoop::Draw() {
     hud_.BeginFrame();
     hits_.BeginFrame();
     int drawCalls = 0;
-    const Scene* scene = engine_.activeScene();
+    Scene* scene = engine_.activeScene();
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     if (scene && camera && pixels.x > 0 && pixels.y > 0) {
+        const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
+        cameraFit_.Apply(*scene, aspect);
         batcher_.Collect(*scene, motion_, scene->time());
         bursts_.Poll(*scene, scene->time());
+        feedback_.Poll(engine_.events(), *scene, bursts_, scene->time());
         bursts_.AddTo(batcher_, scene->time());
-        const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
+        feedback_.AddTo(batcher_, scene->time());
         drawCalls += renderer_.Draw(batcher_, camera->View(), camera->Projection(aspect), pixels,
                                     {camera->skyColor, camera->lightTint});
     } else {

@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "render/FeedbackCurves.h"
 #include "render/Figure.h"
 #include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
@@ -57,11 +58,70 @@ glm::vec3 SwayOf(const GameObject& object,
     return glm::vec3{0.0f};
 }
 
-// How far a mesh reaches sideways from its centre, in world metres.
-float HorizontalReach(const glm::mat4& model) {
-    const float x = glm::length(glm::vec3(model[0]));
-    const float z = glm::length(glm::vec3(model[2]));
-    return 0.5f * std::max(x, z);
+// A change made in the local axes of `pivot` (a world matrix), as a change of world positions.
+glm::mat4 About(const glm::mat4& pivot, const glm::mat4& change) {
+    return pivot * change * glm::inverse(pivot);
+}
+
+bool IsPackage(const GameObject& object) {
+    return object.tag.find(kPackageWord) != std::string::npos;
+}
+
+bool IsCar(const GameObject& object) {
+    const auto& children = object.transform.children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const GameObject* child) { return MachineMotion::IsWheel(child->name); });
+}
+
+// What has just been shown (a machine or port a zone opened, the next zone, a hired worker)
+// pops up with a bounce, with all it carries, about the origin of the highest of its holders
+// that is new as well. Not in a scene's first moments, when everything is new, and not packages,
+// which bounce when they land instead.
+glm::mat4 PopUp(const GameObject& object, const MotionTracker& motion,
+                const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    if (now < FeedbackCurves::kSettleSeconds) {
+        return glm::mat4(1.0f);
+    }
+    const GameObject* popping = nullptr;
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (motion.SecondsShown(IdOf(*up), now) < FeedbackCurves::kPopSeconds) {
+            popping = up;
+        }
+    }
+    const auto matrix = popping ? toWorld.find(popping) : toWorld.end();
+    if (matrix == toWorld.end() || IsPackage(*popping)) {
+        return glm::mat4(1.0f);
+    }
+    const float scale = FeedbackCurves::PopScale(motion.SecondsShown(IdOf(*popping), now));
+    return About(matrix->second, glm::scale(glm::mat4(1.0f), glm::vec3(scale)));
+}
+
+// A car that sets off rears up on its back wheels (its front ones when it reverses) and
+// settles, with all it carries.
+glm::mat4 PullAway(const GameObject& object, const MotionTracker& motion,
+                   const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+    constexpr float kAxleOffset = 1.4f;  // metres from a car's origin to its axles
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (!IsCar(*up)) {
+            continue;
+        }
+        glm::vec3 heading{0.0f};
+        const float pitch =
+            FeedbackCurves::PullAwayPitch(motion.SecondsUnderway(IdOf(*up), now, &heading));
+        const auto matrix = toWorld.find(up);
+        if (pitch == 0.0f || matrix == toWorld.end()) {
+            return glm::mat4(1.0f);
+        }
+        const float forward =
+            glm::dot(heading, glm::vec3(matrix->second[2])) >= 0.0f ? 1.0f : -1.0f;
+        const glm::vec3 axle{0.0f, 0.0f, -forward * kAxleOffset};
+        // Turning about the car's sideways axis by a negative angle raises its +z end.
+        const glm::mat4 rear = glm::translate(glm::mat4(1.0f), axle);
+        const glm::mat4 rise =
+            rear * glm::rotate(glm::mat4(1.0f), -forward * pitch, {1, 0, 0}) * glm::inverse(rear);
+        return About(matrix->second, rise);
+    }
+    return glm::mat4(1.0f);
 }
 
 }  // namespace
@@ -84,12 +144,6 @@ bool Batcher::IsFloorFill(std::string_view picture) {
     return picture.find("floor") != std::string_view::npos;
 }
 
-bool Batcher::CastsShadow(Primitive primitive, const glm::mat4& model) {
-    const float height = glm::length(glm::vec3(model[1])) * PrimitiveMesh::NativeSize(primitive).y;
-    return primitive != Primitive::Plane && height >= kMinCasterHeight &&
-           HorizontalReach(model) <= kMaxShadowRadius;
-}
-
 void Batcher::Add(Primitive primitive, const Instance& instance) {
     auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
     lists[Slot(primitive)].push_back(instance);
@@ -101,7 +155,6 @@ void Batcher::Clear() {
             list.clear();
         }
     }
-    shadows_.clear();
 }
 
 void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
@@ -117,20 +170,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
     }
     motion.ForgetUnseen(now);
-    std::unordered_map<const GameObject*, bool> casts;
-    for (const auto& [object, matrix] : toWorld) {
-        for (const auto& component : object->components()) {
-            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
-            if (mesh && mesh->enabled && CastsShadow(mesh->primitive, ModelOf(matrix, *mesh))) {
-                casts[object] = true;
-            }
-        }
-    }
-
-    // One shadow per topmost moving object, as wide as the meshes it carries; one per topmost
-    // standing caster, as wide as it and the meshes above it.
-    std::unordered_map<const GameObject*, float> shadowReach;
-    std::vector<const GameObject*> shadowOrder;
     for (const auto& object : scene.objects()) {
         const auto found = toWorld.find(object.get());
         if (found == toWorld.end()) {
@@ -138,22 +177,13 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         }
         const auto* outline = object->GetComponent<Outline>();
         const bool outlined = outline && outline->enabled && outline->width > 0.0f;
-        const GameObject* mover = nullptr;
-        const GameObject* caster = nullptr;
-        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            if (moving[up]) {
-                mover = up;
-            }
-            if (casts[up]) {
-                caster = up;
-            }
-        }
-        const GameObject* owner = mover ? mover : caster;
         glm::mat4 objectToWorld =
             glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
+        objectToWorld = PopUp(*object, motion, toWorld, now) * objectToWorld;
+        objectToWorld = PullAway(*object, motion, toWorld, now) * objectToWorld;
         // A package that has just landed bounces, and whatever sits on it with it.
         for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            if (up->tag.find(kPackageWord) != std::string::npos) {
+            if (IsPackage(*up)) {
                 const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
                 if (squash != glm::vec3(1.0f)) {
                     const glm::mat4& package = toWorld[up];
@@ -195,17 +225,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
                 outlines_[slot].push_back(
                     {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
             }
-            if (owner && mesh->primitive != Primitive::Plane) {
-                const glm::vec3 from = Origin(toWorld[owner]);
-                const glm::vec3 to = Origin(model);
-                const float reach =
-                    glm::length(glm::vec2(to.x - from.x, to.z - from.z)) + HorizontalReach(model);
-                auto [entry, isNew] = shadowReach.try_emplace(owner, reach);
-                if (isNew) {
-                    shadowOrder.push_back(owner);
-                }
-                entry->second = std::max(entry->second, reach);
-            }
         }
         if (body && MachineMotion::IsBelt(object->name)) {
             for (const Instance& slat : MachineMotion::BeltSlats(
@@ -229,11 +248,6 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
             }
         }
     }
-    for (const GameObject* owner : shadowOrder) {
-        const glm::vec3 at = Origin(toWorld[owner]);
-        shadows_.push_back({{at.x, kShadowHeight, at.z},
-                            std::clamp(shadowReach[owner], kMinShadowRadius, kMaxShadowRadius)});
-    }
 }
 
 glm::vec3 Batcher::AttentionScale(double time) {
@@ -255,7 +269,7 @@ const std::vector<Batcher::Instance>& Batcher::outlines(Primitive primitive) con
 }
 
 int Batcher::batchCount() const {
-    int count = shadows_.empty() ? 0 : 1;
+    int count = 0;
     for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
         count += static_cast<int>(
             std::count_if(lists->begin(), lists->end(), [](const auto& l) { return !l.empty(); }));

@@ -1,9 +1,11 @@
 // Batcher: gathers what the scene shows into one instance list per primitive, so that hundreds
 // of packages cost a handful of draw calls. Opaque, see-through and outlined instances are kept
-// apart (they are drawn with different states); moving things get one soft blob shadow for all
-// they carry, standing things with some height one each.
+// apart (they are drawn with different states). The renderer's shadow map gives the shadows.
+// Things are posed as they are drawn: figures walk, carried stacks sway, landed packages squash
+// and stretch, calling stations pulse, what was just shown pops up, cars rear as they set off.
 // Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
-// render/MotionTracker, render/PrimitiveMesh.
+// render/MotionTracker, render/PrimitiveMesh, render/Figure, render/MachineMotion,
+// render/FeedbackCurves.
 #pragma once
 
 #include <array>
@@ -24,23 +26,15 @@ class MotionTracker;
 class Batcher {
   public:
     static constexpr std::size_t kPrimitiveCount = MeshRenderer::kPrimitiveNames.size();
-    static constexpr float kShadowHeight = 0.02f;     // metres above the floor (y = 0)
-    static constexpr float kMinShadowRadius = 0.25f;  // metres
-    static constexpr float kMaxShadowRadius = 2.5f;
     static constexpr float kOutlineGrowthPerWidth = 0.02f;  // relative size per outline width
     static constexpr float kMaxOutlineGrowth = 0.2f;
     static constexpr float kOpaqueAlpha = 0.99f;      // colours at least this opaque are opaque
-    static constexpr float kMinCasterHeight = 0.15f;  // metres; flatter things cast no shadow
     static constexpr float kAttentionGrowth = 0.12f;  // widest extra width of a calling station
     static constexpr double kAttentionPeriod = 0.8;   // seconds of one pulse
 
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
-    };
-    struct Shadow {
-        glm::vec3 centre;
-        float radius;
     };
 
     // Everything shown by the active objects of the scene, replacing the previous frame.
@@ -60,15 +54,11 @@ class Batcher {
     static glm::vec3 AttentionScale(double time);
     // Whether a world Image is drawn as a floor fill by the batcher (and not by the HUD).
     static bool IsFloorFill(std::string_view picture);
-    // Whether a standing mesh of world matrix `model` casts its own soft shadow: things with
-    // some height and no wider than a shadow can be; not planes, floors, roads or long walls.
-    static bool CastsShadow(Primitive primitive, const glm::mat4& model);
 
     const std::vector<Instance>& opaque(Primitive primitive) const;
     const std::vector<Instance>& transparent(Primitive primitive) const;
     // Enlarged copies of outlined meshes, drawn inside out behind them.
     const std::vector<Instance>& outlines(Primitive primitive) const;
-    const std::vector<Shadow>& shadows() const { return shadows_; }
     // The lists that are not empty: one draw call each.
     int batchCount() const;
     std::size_t instanceCount() const;
@@ -80,7 +70,6 @@ class Batcher {
     Lists opaque_;
     Lists transparent_;
     Lists outlines_;
-    std::vector<Shadow> shadows_;
 };
 
 }  // namespace depot

@@ -83,12 +83,15 @@ std::vector<FigurePart> Figure::Parts(const glm::mat4& toWorld, glm::vec4 bodyCo
 }
 
 glm::vec3 Figure::LandingSquash(double secondsStill) {
-    if (!(secondsStill >= 0.0 && secondsStill < kBounceSeconds)) {
+    if (!(secondsStill >= 0.0 && secondsStill < kBounceSeconds + kStretchSeconds)) {
         return glm::vec3{1.0f};
     }
-    const float squash =
-        kBounceSquash *
-        static_cast<float>(std::sin(std::numbers::pi * secondsStill / kBounceSeconds));
+    // Squashed flat and spread, then stretched up and narrowed, a little less.
+    const bool squashing = secondsStill < kBounceSeconds;
+    const double phase = squashing ? secondsStill / kBounceSeconds
+                                   : (secondsStill - kBounceSeconds) / kStretchSeconds;
+    const float swing = static_cast<float>(std::sin(std::numbers::pi * phase));
+    const float squash = squashing ? kBounceSquash * swing : -kBounceStretch * swing;
     return {1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash};
 }
 

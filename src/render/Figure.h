@@ -50,11 +50,13 @@ class Figure {
     static constexpr float kLegLength = 0.62f;
     static constexpr float kArmLength = 0.6f;
     static constexpr float kLimbWidth = 0.2f;
-    static constexpr float kLegShade = 0.45f;       // legs are the body colour this much darker
-    static constexpr float kSwayPerLevel = 0.012f;  // metres a stack leans per package up
-    static constexpr double kSwayPeriod = 0.9;      // seconds
-    static constexpr double kBounceSeconds = 0.3;   // of a landing package's bounce
-    static constexpr float kBounceSquash = 0.22f;   // of its height at the deepest
+    static constexpr float kLegShade = 0.45f;        // legs are the body colour this much darker
+    static constexpr float kSwayPerLevel = 0.012f;   // metres a stack leans per package up
+    static constexpr double kSwayPeriod = 0.9;       // seconds
+    static constexpr double kBounceSeconds = 0.3;    // of a landing package's bounce
+    static constexpr float kBounceSquash = 0.22f;    // of its height at the deepest
+    static constexpr double kStretchSeconds = 0.18;  // of the stretch after the squash
+    static constexpr float kBounceStretch = 0.1f;    // of its height at the tallest
 
     // Whether an object is drawn as a figure: the courier and the workers, by tag.
     static bool IsFigure(const GameObject& object);
@@ -66,8 +68,8 @@ class Figure {
     // its body.
     static std::vector<FigurePart> Parts(const glm::mat4& toWorld, glm::vec4 bodyColor,
                                          FigurePose pose, double time);
-    // The squash and stretch of a package that landed `secondsStill` ago: a short bounce, then
-    // its own shape (a scale of 1).
+    // The squash and stretch of a package that landed `secondsStill` ago: squashed, then
+    // stretched, then its own shape (a scale of 1).
     static glm::vec3 LandingSquash(double secondsStill);
     // The sideways lean of the package `level` places up a carried stack (0 is the lowest), in
     // metres along the carrier's sideways axis.

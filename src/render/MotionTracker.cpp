@@ -7,14 +7,20 @@
 namespace depot {
 
 bool MotionTracker::Track(std::uint64_t id, glm::vec3 position, double now) {
+    constexpr double kNever = -std::numeric_limits<double>::infinity();
     auto [found, isNew] =
-        tracks_.try_emplace(id, Sighting{position, -std::numeric_limits<double>::infinity(), now});
+        tracks_.try_emplace(id, Sighting{position, kNever, now, now, kNever, glm::vec3{0.0f}});
     Sighting& track = found->second;
     track.lastSeen = now;
     if (isNew) {
         return false;
     }
-    if (glm::distance(track.position, position) > kMinStep) {
+    const glm::vec3 step = position - track.position;
+    if (glm::length(step) > kMinStep) {
+        if (now - track.lastMoved > kLinger) {
+            track.setOff = now;
+            track.heading = glm::normalize(step);
+        }
         track.lastMoved = now;
     }
     track.position = position;
@@ -25,6 +31,23 @@ double MotionTracker::SecondsStill(std::uint64_t id, double now) const {
     const auto found = tracks_.find(id);
     return found == tracks_.end() ? std::numeric_limits<double>::infinity()
                                   : now - found->second.lastMoved;
+}
+
+double MotionTracker::SecondsShown(std::uint64_t id, double now) const {
+    const auto found = tracks_.find(id);
+    return found == tracks_.end() ? std::numeric_limits<double>::infinity()
+                                  : now - found->second.firstSeen;
+}
+
+double MotionTracker::SecondsUnderway(std::uint64_t id, double now, glm::vec3* heading) const {
+    const auto found = tracks_.find(id);
+    if (found == tracks_.end() || now - found->second.lastMoved > kLinger) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (heading) {
+        *heading = found->second.heading;
+    }
+    return now - found->second.setOff;
 }
 
 void MotionTracker::ForgetUnseen(double now) {

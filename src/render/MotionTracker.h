@@ -1,4 +1,5 @@
-// MotionTracker: which scene objects are on the move, so that they get a blob shadow.
+// MotionTracker: which scene objects are on the move and how long since they stopped, for the
+// walk of figures, the sway of carried stacks and the bounce of landed packages.
 // An object counts as moving from the frame its world position changes until it has stood
 // still for a short while; objects not seen in a frame are forgotten.
 // Depends on: glm.
@@ -23,6 +24,11 @@ class MotionTracker {
     void ForgetUnseen(double now);
     // Seconds since the object last moved; infinite for one that has never moved or is unknown.
     double SecondsStill(std::uint64_t id, double now) const;
+    // Seconds since the object was first seen (it was shown or made); infinite when unknown.
+    double SecondsShown(std::uint64_t id, double now) const;
+    // Seconds since the object set off after standing still; infinite when it stands or is
+    // unknown. `heading` gets the unit direction of its first step.
+    double SecondsUnderway(std::uint64_t id, double now, glm::vec3* heading = nullptr) const;
     std::size_t size() const { return tracks_.size(); }
 
   private:
@@ -30,6 +36,9 @@ class MotionTracker {
         glm::vec3 position;
         double lastMoved;
         double lastSeen;
+        double firstSeen;
+        double setOff;      // when it last began to move after standing still
+        glm::vec3 heading;  // the direction of that first step
     };
     std::unordered_map<std::uint64_t, Sighting> tracks_;
 };

@@ -35,6 +35,10 @@ void ParticleBursts::Poll(const Scene& scene, double now) {
     std::erase_if(bursts_, [now](const Burst& burst) { return now - burst.start > kLife; });
 }
 
+void ParticleBursts::Start(glm::vec3 origin, glm::vec4 color, double now) {
+    bursts_.push_back({origin, color, now});
+}
+
 std::optional<Batcher::Instance> ParticleBursts::ParticleAt(const Burst& burst, int index,
                                                             double now) {
     const double age = now - burst.start;

@@ -37,6 +37,8 @@ class ParticleBursts {
     // Starts a burst for every effect played since the last call and forgets bursts that are
     // over. Effects seen for the first time start one only if they have played.
     void Poll(const Scene& scene, double now);
+    // Starts one burst at `origin` (world metres) now.
+    void Start(glm::vec3 origin, glm::vec4 color, double now);
     // Adds the particles of the live bursts to the batcher's lists.
     void AddTo(Batcher& batcher, double now) const;
     const std::vector<Burst>& bursts() const { return bursts_; }

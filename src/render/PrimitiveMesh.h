@@ -1,6 +1,7 @@
 // PrimitiveMesh: the vertex and index data of the shapes a MeshRenderer can name. Each mesh
 // fills the unit box centred on the origin (-0.5..0.5 on every axis), except the capsule, which
-// is 1 wide and 2 tall like a standing figure, and the plane, a 1 x 1 square facing up at y = 0.
+// is 1 wide and 2 tall like a standing figure, the torus, a ring 1 across and 0.3 thick, and the
+// plane, a 1 x 1 square facing up at y = 0.
 // Depends on: glm, platform/scene/MeshRenderer (Primitive).
 #pragma once
 

@@ -3,20 +3,30 @@
 #include <cstddef>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/Log.h"
 #include "render/PrimitiveMesh.h"
+#include "render/ShadowFrustum.h"
 
 namespace depot {
 
 namespace {
 
-// Light: a warm sun from above and the front left, a bright cool ambient from the sky and a
-// dimmer one from the ground, so colours stay bright and shapes stay readable, and a soft rim
-// where a surface turns away from the eye, so that objects stand out from the floor. The scene's
-// tint colours the sun and the ambient light.
+// The key light shines from the left and a little behind the depot, so shadows fall to the
+// right and toward the camera, where they are seen.
+constexpr glm::vec3 kToKeyLight{-0.45f, 1.0f, 0.25f};
+constexpr float kNormalOffsetTexels = 1.5f;  // receivers look up their shadow this far out
+constexpr GLint kShadowUnit = 1;             // texture unit of the shadow map
+constexpr GLfloat kDepthSlopeBias = 1.5f;    // the casters' polygon offset, against acne
+constexpr GLfloat kDepthUnitBias = 3.0f;
+
+// Light: a warm key light from above and the left that casts the shadows, a cool fill from the
+// camera's side that keeps the shadowed faces blue rather than black, a sky-and-ground ambient
+// so colours stay bright, and a soft rim where a surface turns away from the eye, so that
+// objects stand out from the floor. The scene's tint colours the key light and the ambient.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,62 +36,101 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The cofactor matrix turns normals as the inverse transpose does, up to a scale that the
+    // normalising takes away, at a fraction of an inverse's cost.
+    mat3 linear = mat3(model);
+    mat3 cofactor = mat3(cross(linear[1], linear[2]), cross(linear[2], linear[0]),
+                         cross(linear[0], linear[1]));
+    vNormal = cofactor * aNormal;
     vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragmentShader = R"(
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in vec4 vShadow;
 uniform vec3 uEye;
 uniform vec3 uLightTint;
+uniform vec3 uToKey;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 out vec4 fragColor;
-const vec3 kToSun = normalize(vec3(-0.35, 1.0, -0.45));
-const vec3 kSun = vec3(0.50, 0.47, 0.42);
-const vec3 kSkyAmbient = vec3(0.54, 0.57, 0.62);
-const vec3 kGroundAmbient = vec3(0.40, 0.38, 0.36);
+const vec3 kKey = vec3(0.66, 0.56, 0.42);
+const vec3 kToFill = normalize(vec3(0.5, 0.35, -0.8));
+const vec3 kFill = vec3(0.12, 0.16, 0.24);
+const vec3 kSkyAmbient = vec3(0.47, 0.52, 0.60);
+const vec3 kGroundAmbient = vec3(0.36, 0.34, 0.33);
 const vec3 kRim = vec3(0.2, 0.21, 0.24);
+float KeyLightReaching() {
+    vec3 at = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) {
+        return 1.0;
+    }
+    // Bilinear percentage-closer filtering from four nearest compares: the edge blends over a
+    // texel, as a linear filter of the compared depth would, which software renderers do slowly.
+    vec2 texels = at.xy / uShadowTexel - 0.5;
+    vec2 base = floor(texels);
+    vec2 blend = texels - base;
+    vec2 uv = (base + 0.5) * uShadowTexel;
+    float lowRow = mix(texture(uShadowMap, vec3(uv, at.z)),
+                       texture(uShadowMap, vec3(uv + vec2(uShadowTexel, 0.0), at.z)), blend.x);
+    float highRow = mix(texture(uShadowMap, vec3(uv + vec2(0.0, uShadowTexel), at.z)),
+                        texture(uShadowMap, vec3(uv + vec2(uShadowTexel), at.z)), blend.x);
+    return mix(lowRow, highRow, blend.y);
+}
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, kToSun), 0.0);
+    float facingKey = dot(n, uToKey);
+    float key = facingKey > 0.0 ? facingKey * KeyLightReaching() : 0.0;
+    float fill = max(dot(n, kToFill), 0.0);
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float facing = abs(dot(n, normalize(uEye - vWorld)));
-    vec3 lit = vColor.rgb * (ambient + kSun * sun) * uLightTint + kRim * pow(1.0 - facing, 3.0);
+    vec3 lit = vColor.rgb * (ambient + kKey * key + kFill * fill) * uLightTint +
+               kRim * pow(1.0 - facing, 3.0);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
 
-constexpr const char* kShadowVertexShader = R"(
+// The casters as the key light sees them: depth only.
+constexpr const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 6) in vec4 aShadow;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
 void main() {
-    vLocal = aPosition.xz;
-    vec3 world = vec3(aShadow.x + aPosition.x * aShadow.w, aShadow.y,
-                      aShadow.z + aPosition.z * aShadow.w);
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    // Floors and roads, low and wide, only receive: they are left out of the map.
+    float height = length(aModel1.xyz);
+    float width = max(length(aModel0.xyz), length(aModel2.xyz));
+    if (height < 0.6 && width > 6.0) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
+                  vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* kShadowFragmentShader = R"(
+constexpr const char* kDepthFragmentShader = R"(
 precision highp float;
-in vec2 vLocal;
-out vec4 fragColor;
 void main() {
-    float fade = 1.0 - smoothstep(0.35, 1.0, length(vLocal));
-    fragColor = vec4(0.05, 0.06, 0.1, 0.38 * fade);
 }
 )";
 
@@ -127,13 +176,6 @@ GLuint LinkProgram(const std::string& header, const char* vertexSource,
     return program;
 }
 
-void ReleaseBuffers(const auto& buffers) {
-    glDeleteVertexArrays(1, &buffers.vertexArray);
-    for (const GLuint buffer : {buffers.vertices, buffers.indices, buffers.instances}) {
-        glDeleteBuffers(1, &buffer);
-    }
-}
-
 void CheckErrors([[maybe_unused]] const char* where) {
 #ifndef NDEBUG
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
@@ -154,16 +196,26 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const char* shaderHeader) {
 
 bool SceneRenderer::Build(const std::string& header) {
     meshProgram_ = LinkProgram(header, kMeshVertexShader, kMeshFragmentShader);
-    shadowProgram_ = LinkProgram(header, kShadowVertexShader, kShadowFragmentShader);
-    if (!meshProgram_ || !shadowProgram_) {
+    depthProgram_ = LinkProgram(header, kDepthVertexShader, kDepthFragmentShader);
+    shadowMap_ = ShadowMap::Create();
+    if (!meshProgram_ || !depthProgram_ || !shadowMap_) {
         return false;
     }
     viewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     eye_ = glGetUniformLocation(meshProgram_, "uEye");
     lightTint_ = glGetUniformLocation(meshProgram_, "uLightTint");
-    shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
+    toKey_ = glGetUniformLocation(meshProgram_, "uToKey");
+    lightViewProjection_ = glGetUniformLocation(meshProgram_, "uLightViewProjection");
+    normalOffset_ = glGetUniformLocation(meshProgram_, "uNormalOffset");
+    shadowTexel_ = glGetUniformLocation(meshProgram_, "uShadowTexel");
+    depthLightViewProjection_ = glGetUniformLocation(depthProgram_, "uLightViewProjection");
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), kShadowUnit);
+    glUseProgram(0);
 
-    auto upload = [](MeshBuffers& buffers, const PrimitiveMesh& mesh) {
+    for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
+        MeshBuffers& buffers = meshes_[slot];
+        const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<Primitive>(slot));
         glGenVertexArrays(1, &buffers.vertexArray);
         glGenBuffers(1, &buffers.vertices);
         glGenBuffers(1, &buffers.indices);
@@ -185,10 +237,6 @@ bool SceneRenderer::Build(const std::string& header) {
                      mesh.indices.data(), GL_STATIC_DRAW);
         buffers.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, buffers.instances);
-    };
-    for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
-        MeshBuffers& buffers = meshes_[slot];
-        upload(buffers, PrimitiveMesh::Build(static_cast<Primitive>(slot)));
         constexpr GLsizei stride = sizeof(Batcher::Instance);
         for (GLuint column = 0; column < 4; ++column) {
             glEnableVertexAttribArray(2 + column);
@@ -201,15 +249,6 @@ bool SceneRenderer::Build(const std::string& header) {
                               reinterpret_cast<const void*>(offsetof(Batcher::Instance, color)));
         glVertexAttribDivisor(6, 1);
     }
-    // The shadow quad spans -1..1: its instance is (centre, radius).
-    PrimitiveMesh quad = PrimitiveMesh::Build(Primitive::Plane);
-    for (MeshVertex& vertex : quad.vertices) {
-        vertex.position *= 2.0f;
-    }
-    upload(shadowQuad_, quad);
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Batcher::Shadow), nullptr);
-    glVertexAttribDivisor(6, 1);
     glBindVertexArray(0);
     CheckErrors("building the scene renderer");
     return true;
@@ -217,11 +256,13 @@ bool SceneRenderer::Build(const std::string& header) {
 
 SceneRenderer::~SceneRenderer() {
     for (const MeshBuffers& buffers : meshes_) {
-        ReleaseBuffers(buffers);
+        glDeleteVertexArrays(1, &buffers.vertexArray);
+        for (const GLuint buffer : {buffers.vertices, buffers.indices, buffers.instances}) {
+            glDeleteBuffers(1, &buffer);
+        }
     }
-    ReleaseBuffers(shadowQuad_);
     glDeleteProgram(meshProgram_);
-    glDeleteProgram(shadowProgram_);
+    glDeleteProgram(depthProgram_);
 }
 
 void SceneRenderer::Clear(glm::ivec2 viewport, glm::vec3 sky) {
@@ -230,24 +271,64 @@ void SceneRenderer::Clear(glm::ivec2 viewport, glm::vec3 sky) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-int SceneRenderer::DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list) {
-    if (list.empty()) {
-        return 0;
-    }
+void SceneRenderer::Upload(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list) {
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(list[0])),
                  list.data(), GL_STREAM_DRAW);
+}
+
+int SceneRenderer::DrawUploaded(const MeshBuffers& mesh, std::size_t count) {
+    glBindVertexArray(mesh.vertexArray);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+                            static_cast<GLsizei>(count));
     return 1;
+}
+
+int SceneRenderer::DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list) {
+    if (list.empty()) {
+        return 0;
+    }
+    Upload(mesh, list);
+    return DrawUploaded(mesh, list.size());
+}
+
+int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightViewProjection) {
+    int drawCalls = 0;
+    shadowMap_->Begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDepthSlopeBias, kDepthUnitBias);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
+        const auto& list = batcher.opaque(static_cast<Primitive>(slot));
+        if (list.empty()) {
+            continue;
+        }
+        // The opaque lists stay uploaded for the main pass.
+        Upload(meshes_[slot], list);
+        // Floor markings lie flat on the floor and cast nothing.
+        if (static_cast<Primitive>(slot) != Primitive::Plane) {
+            drawCalls += DrawUploaded(meshes_[slot], list.size());
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowMap_->End();
+    return drawCalls;
 }
 
 int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
                         glm::ivec2 viewport, const Light& light) {
-    Clear(viewport, light.sky);
     const glm::mat4 viewProjection = projection * view;
-    int drawCalls = 0;
+    const glm::vec3 toKey = glm::normalize(kToKeyLight);
+    const glm::mat4 lightViewProjection =
+        ShadowFrustum::Fit(viewProjection, toKey, ShadowMap::kResolution);
+    int drawCalls = DrawShadowMap(batcher, lightViewProjection);
+    Clear(viewport, light.sky);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -259,16 +340,30 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     glFrontFace(glm::determinant(viewProjection) < 0.0f ? GL_CCW : GL_CW);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
     glUniform3fv(eye_, 1, glm::value_ptr(eye));
     glUniform3fv(lightTint_, 1, glm::value_ptr(light.tint));
+    glUniform3fv(toKey_, 1, glm::value_ptr(toKey));
+    // The light's clip space is 2 units across its footprint.
+    const float texelMetres = 2.0f / glm::length(glm::vec3(lightViewProjection[0])) /
+                              static_cast<float>(ShadowMap::kResolution);
+    glUniform1f(normalOffset_, kNormalOffsetTexels * texelMetres);
+    glUniform1f(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kResolution));
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+    glActiveTexture(GL_TEXTURE0);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto primitive = static_cast<Primitive>(slot);
+        const auto& list = batcher.opaque(primitive);
+        if (list.empty()) {
+            continue;
+        }
         // A plane is seen from both sides.
         if (primitive == Primitive::Plane) {
             glDisable(GL_CULL_FACE);
         }
-        drawCalls += DrawList(meshes_[slot], batcher.opaque(primitive));
+        drawCalls += DrawUploaded(meshes_[slot], list.size());
         glEnable(GL_CULL_FACE);
     }
     glCullFace(GL_FRONT);
@@ -280,21 +375,6 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!batcher.shadows().empty()) {
-        glDisable(GL_CULL_FACE);
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glBindVertexArray(shadowQuad_.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowQuad_.instances);
-        const auto& shadows = batcher.shadows();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(shadows[0])),
-                     shadows.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, shadowQuad_.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(shadows.size()));
-        ++drawCalls;
-        glEnable(GL_CULL_FACE);
-        glUseProgram(meshProgram_);
-    }
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         drawCalls += DrawList(meshes_[slot], batcher.transparent(static_cast<Primitive>(slot)));
     }
@@ -303,6 +383,9 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glUseProgram(0);
     CheckErrors("drawing the scene");

@@ -1,7 +1,9 @@
 // SceneRenderer: draws the Batcher's instance lists with OpenGL: one instanced draw call per
-// non-empty list, lit by one directional light over a sky-and-ground ambient, plus the blob
-// shadows. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
-// Depends on: render/Gl, render/Batcher, render/PrimitiveMesh.
+// non-empty list, first into the key light's shadow map (the opaque casters), then to the screen,
+// lit by a warm key light whose shadows have soft edges, a cool fill and a sky-and-ground
+// ambient. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
+// Depends on: render/Gl, render/Batcher, render/PrimitiveMesh, render/ShadowMap,
+// render/ShadowFrustum.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "render/Batcher.h"
 #include "render/Gl.h"
+#include "render/ShadowMap.h"
 
 namespace depot {
 
@@ -48,16 +51,24 @@ class SceneRenderer {
     };
     SceneRenderer() = default;
     bool Build(const std::string& shaderHeader);
-    int DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
+    static void Upload(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
+    static int DrawUploaded(const MeshBuffers& mesh, std::size_t count);
+    static int DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
+    // Draws the opaque casters into the shadow map, leaving each opaque list uploaded.
+    int DrawShadowMap(const Batcher& batcher, const glm::mat4& lightViewProjection);
 
     GLuint meshProgram_ = 0;
     GLint viewProjection_ = -1;
     GLint eye_ = -1;
     GLint lightTint_ = -1;
-    GLuint shadowProgram_ = 0;
-    GLint shadowViewProjection_ = -1;
+    GLint toKey_ = -1;
+    GLint lightViewProjection_ = -1;
+    GLint normalOffset_ = -1;
+    GLint shadowTexel_ = -1;
+    GLuint depthProgram_ = 0;
+    GLint depthLightViewProjection_ = -1;
+    std::unique_ptr<ShadowMap> shadowMap_;
     std::array<MeshBuffers, Batcher::kPrimitiveCount> meshes_{};
-    MeshBuffers shadowQuad_{};
 };
 
 }  // namespace depot

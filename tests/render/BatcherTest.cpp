@@ -1,5 +1,5 @@
 // Tests of the batcher: the scene's meshes gathered into few instance lists, with the matrix
-// each instance gets, the see-through and outlined ones apart, and blob shadows under movers.
+// each instance gets, the see-through and outlined ones apart.
 #include "render/Batcher.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST_F(BatcherScene, drawsHundredsOfPackagesWithAHandfulOfBatches) {
     EXPECT_EQ(batcher.opaque(Primitive::Box).size(), 266u);
     EXPECT_EQ(batcher.opaque(Primitive::Sphere).size(), 134u);
     EXPECT_EQ(batcher.instanceCount(), 401u);
-    EXPECT_EQ(batcher.batchCount(), 4) << "boxes, spheres, the floor and all the shadows";
+    EXPECT_EQ(batcher.batchCount(), 3) << "boxes, spheres and the floor";
 }
 
 TEST_F(BatcherScene, aStationPlayingItsAttentionAnimationPulsesWithWhatItCarries) {
@@ -120,35 +120,6 @@ TEST(Batcher, sizesAndPlacesEachPrimitiveFromItsMeshRenderer) {
     EXPECT_FLOAT_EQ(Batcher::ModelOf(glm::mat4(1.0f), plane)[1][1], 1.0f);  // never flattened to 0
 }
 
-TEST_F(BatcherScene, givesOneShadowToAFigureMovingOrNotAndOneToEachStandingThing) {
-    GameObject& courier = Object("Courier");
-    Mesh(Object("Body", glm::vec3{0}, &courier), Primitive::Capsule, {0.8f, 1.6f, 0.8f});
-    Mesh(Object("Head", {0, 1.6f, 0}, &courier), Primitive::Sphere, glm::vec3{0.5f});
-    Mesh(Object("Table", {5, 0, 5}), Primitive::Box);
-    Mesh(Object("Floor"), Primitive::Box, {30, 0.5f, 30});
-    Mesh(Object("Wall"), Primitive::Box, {0.4f, 1.5f, 24});
-    Mesh(Object("Pad"), Primitive::Plane, {2, 0, 2});
-    Step();
-    Collect();
-    ASSERT_EQ(batcher.shadows().size(), 3u) << "body, head, table: floor, wall and pad cast none";
-    EXPECT_NEAR(batcher.shadows()[2].centre.x, 5.0f, 1e-5f);
-
-    GameObject& group = Object("Group");
-    courier.transform.SetParent(&group);
-    Step();
-    Collect();
-    ASSERT_EQ(batcher.shadows().size(), 3u);
-
-    group.transform.localPosition = {1, 0, 0};
-    Step();
-    Collect();
-    ASSERT_EQ(batcher.shadows().size(), 2u) << "what moves together has one shadow";
-    const Batcher::Shadow& moving = batcher.shadows()[0];
-    EXPECT_NEAR(moving.centre.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(moving.centre.y, Batcher::kShadowHeight, 1e-5f);
-    EXPECT_NEAR(moving.radius, 0.4f, 1e-4f) << "as wide as the body";
-}
-
 TEST(Batcher, aPayZoneFloorFillGrowsFromItsNearEdgeWithThePaidShare) {
     const glm::mat4 pad = glm::scale(glm::translate(glm::mat4(1.0f), {4, 0.03f, 10}), {2, 1, 2});
     auto corner = [&](float fill, float localZ) {
@@ -161,31 +132,6 @@ TEST(Batcher, aPayZoneFloorFillGrowsFromItsNearEdgeWithThePaidShare) {
     EXPECT_NEAR(corner(3.0f, 0.5f).z, 11.0f, 1e-5f) << "never beyond the pad";
     EXPECT_TRUE(Batcher::IsFloorFill("floor fill"));
     EXPECT_FALSE(Batcher::IsFloorFill("ring"));
-}
-
-TEST(Batcher, onlyThingsWithHeightAndNotTooWideCastShadows) {
-    struct Case {
-        Primitive primitive;
-        glm::vec3 size;
-        bool casts;
-    };
-    const Case cases[] = {
-        {Primitive::Box, {1, 1, 1}, true},
-        {Primitive::Capsule, {0.7f, 1, 0.7f}, true},
-        {Primitive::Box, {0.7f, 0.1f, 0.7f}, false},
-        {Primitive::Box, {28, 0.5f, 24}, false},
-        {Primitive::Box, {0.4f, 1.5f, 24}, false},
-        {Primitive::Plane, {2, 0, 2}, false},
-        {Primitive::Sphere, {2.6f, 2.4f, 2.6f}, true},
-    };
-    for (const Case& c : cases) {
-        MeshRenderer mesh;
-        mesh.primitive = c.primitive;
-        mesh.size = c.size;
-        EXPECT_EQ(Batcher::CastsShadow(c.primitive, Batcher::ModelOf(glm::mat4(1.0f), mesh)),
-                  c.casts)
-            << c.size.x << " x " << c.size.y << " x " << c.size.z;
-    }
 }
 
 TEST(MotionTracker, countsAnObjectAsMovingUntilItHasStoodStillAWhile) {

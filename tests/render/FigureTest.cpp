@@ -76,12 +76,17 @@ TEST(Figure, aCarriedStackSwaysOnlyOnTheMoveAndMoreHigherUp) {
     EXPECT_LT(std::abs(Figure::StackSway(10, t, true)), 0.2f) << "a little, not a fall";
 }
 
-TEST(Figure, aLandingPackageSquashesBrieflyThenKeepsItsShape) {
+TEST(Figure, aLandingPackageSquashesThenStretchesThenKeepsItsShape) {
     EXPECT_EQ(Figure::LandingSquash(0.0), glm::vec3(1.0f));
     const glm::vec3 deepest = Figure::LandingSquash(0.5 * Figure::kBounceSeconds);
     EXPECT_NEAR(deepest.y, 1.0f - Figure::kBounceSquash, 1e-5f);
     EXPECT_GT(deepest.x, 1.0f) << "it spreads as it squashes";
-    EXPECT_EQ(Figure::LandingSquash(Figure::kBounceSeconds + 0.01), glm::vec3(1.0f));
+    const glm::vec3 tallest =
+        Figure::LandingSquash(Figure::kBounceSeconds + 0.5 * Figure::kStretchSeconds);
+    EXPECT_NEAR(tallest.y, 1.0f + Figure::kBounceStretch, 1e-5f) << "then it stretches up";
+    EXPECT_LT(tallest.x, 1.0f);
+    EXPECT_EQ(Figure::LandingSquash(Figure::kBounceSeconds + Figure::kStretchSeconds + 0.01),
+              glm::vec3(1.0f));
     EXPECT_EQ(Figure::LandingSquash(std::numeric_limits<double>::infinity()), glm::vec3(1.0f))
         << "a package that never moved";
 }

@@ -11,13 +11,15 @@
 
 namespace depot {
 
-enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane };
+// A bevelled box is a box with chamfered edges; a wedge is a box cut on its diagonal (full
+// height at its back, -z, down to nothing at its front, +z); a torus is a ring lying flat.
+enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, BevelledBox, Cone, Wedge, Torus };
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Component> {
   public:
     static constexpr std::string_view kTypeName = "MeshRenderer";
-    static constexpr std::array<std::string_view, 5> kPrimitiveNames{"box", "cylinder", "sphere",
-                                                                     "capsule", "plane"};
+    static constexpr std::array<std::string_view, 9> kPrimitiveNames{
+        "box", "cylinder", "sphere", "capsule", "plane", "bevelled box", "cone", "wedge", "torus"};
 
     Primitive primitive = Primitive::Box;
     glm::vec3 size{1.0f};    // metres, before the object's scale
