@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
@@ -364,13 +363,27 @@ std::string TakeStartLine(const ScriptCommand& command, bool beforeOtherCommands
 }  // namespace
 
 ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, double frameSeconds) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return {nullptr, fmt::format("{}: is not a regular file", file.string())};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return {nullptr, fmt::format("{}: cannot be read", file.string())};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), frameSeconds);
+    // One byte more than allowed tells a file that is too large, even one that grows.
+    std::string text(kLargestScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return {nullptr, fmt::format("{}: cannot be read", file.string())};
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestScriptBytes) {
+        return {nullptr, fmt::format("{}: is larger than {} MB", file.string(),
+                                     kLargestScriptBytes / kBytesPerMegabyte)};
+    }
+    return Parse(text, file.string(), frameSeconds);
 }
 
 ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string fileName,
