@@ -74,7 +74,8 @@ Result<std::vector<std::string>> SceneLoader::BuildList() const {
         return document.error();
     }
     if (!document->is_object() || !document->contains("scenes")) {
-        return LoadError{file, "", "expected {\"scenes\": [\"start.json\", ...]}"};
+        return LoadError{file, std::string(kDocumentRoot),
+                         "expected {\"scenes\": [\"start.json\", ...]}"};
     }
     for (const auto& [key, value] : document->items()) {
         if (key != "scenes") {

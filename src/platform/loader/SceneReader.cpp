@@ -91,7 +91,7 @@ bool SceneReader::Fail(const Origin& origin, std::string pointer, std::string me
         message += " (in " + origin.usedBy + ")";
     }
     if (!error_) {
-        error_ = LoadError{origin.file, std::move(pointer), std::move(message)};
+        error_ = LoadError{origin.file, ShownPlace(std::move(pointer)), std::move(message)};
     }
     return false;
 }

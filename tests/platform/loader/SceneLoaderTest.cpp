@@ -271,8 +271,12 @@ const std::vector<ErrorCase> kErrorCases = {
      "malformed JSON (byte 30): parse error at line 2, column 16"},
     {"key given twice", WithComponents(R"({"type": "Gadget", "count": 1, "count": 2})"),
      "case.json", "/objects/0/components/0", "the key \"count\" appears twice"},
-    {"key given twice at the top", R"({"objects": [], "objects": []})", "case.json", "",
+    {"key given twice at the top", R"({"objects": [], "objects": []})", "case.json", "/",
      "the key \"objects\" appears twice"},
+    {"a scene that is not an object", "[1, 2]", "case.json", "/", "expected an object"},
+    {"a scene that is one huge number", "1e400", "case.json", "/", "a number out of range"},
+    {"a prefab that is not an object", R"({"objects": [{"prefab": "list"}]})", "prefabs/list.json",
+     "/", "expected an object"},
     {"number too large for any type", WithComponents(R"({"type": "Gadget", "speed": 1e400})"),
      "case.json", "/objects/0/components/0/speed", "a number out of range"},
     {"number too large in a list", WithComponents(R"({"type": "Gadget", "prices": [1, -1e400]})"),
@@ -386,6 +390,9 @@ TEST_F(BuildListTest, namesTheBuildListAndPlaceOfASceneItCannotUse) {
          "build.json: /scenes/0: \"/etc/hostname\" leaves the scenes folder"},
         {"number out of range", R"({"scenes": ["start.json", 1e400]})",
          "build.json: /scenes/1: a number out of range"},
+        {"not a list of scenes", R"(["start.json"])", "build.json: /: expected {\"scenes\""},
+        {"a key given twice", R"({"scenes": ["start.json"], "scenes": ["start.json"]})",
+         "build.json: /: the key \"scenes\" appears twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
