@@ -528,7 +528,7 @@ bool ScriptRunner::CloseAd(const ScriptCommand& command, AdSimulation& simulatio
 // simulation's own one-shot: only the next full-screen load finds none.
 void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
     AdSimulationPolicy& policy = simulation.policy();
-    pendingAd_.requestsSeen = simulation.requests().size();
+    pendingAd_.requestsSeen = simulation.requestCount();
     if (ad == ScriptedAd::noFill) {
         simulation.FailNextFullScreenLoad();
         return;
@@ -552,16 +552,14 @@ void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
 }
 
 void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
-    const std::vector<AdRequest>& requests = simulation.requests();
-    for (std::size_t i = pendingAd_.requestsSeen; i < requests.size(); ++i) {
-        const AdRequest& request = requests[i];
+    for (const AdRequest& request : simulation.RequestsAfter(pendingAd_.requestsSeen)) {
         if (IsFullScreenService(request.service) && request.action == "show" &&
             pendingAd_.restoreShow) {
             simulation.policy().showOutcome = *pendingAd_.restoreShow;
             pendingAd_.restoreShow.reset();
         }
     }
-    pendingAd_.requestsSeen = requests.size();
+    pendingAd_.requestsSeen = simulation.requestCount();
 }
 
 bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {

@@ -121,8 +121,15 @@ class AdSimulation {
     // The player closes the ad on screen now; a reward not yet reported is not reported.
     void CloseEarly();
 
+    // The record of requests keeps the latest kKeptRequests, so that days of play do not grow
+    // it without end; requestCount() counts every request ever made, and a reader that
+    // remembers how many it has seen finds the new ones with RequestsAfter(seen).
+    static constexpr std::size_t kKeptRequests = 4096;
     void Record(std::string service, std::string action, std::string adUnitId = {});
-    const std::vector<AdRequest>& requests() const { return requests_; }
+    const std::deque<AdRequest>& requests() const { return requests_; }
+    std::size_t requestCount() const { return forgotten_ + requests_.size(); }
+    // The requests made after the first `seen` ones, as far as they are still kept.
+    std::vector<AdRequest> RequestsAfter(std::size_t seen) const;
 
   private:
     struct Queued {
@@ -146,7 +153,8 @@ class AdSimulation {
     std::optional<FullScreenShow> onScreen_;
     bool pausedForShow_ = false;  // the pause for the ad on screen has been asked for
     bool failNextFullScreenLoad_ = false;
-    std::vector<AdRequest> requests_;
+    std::deque<AdRequest> requests_;
+    std::size_t forgotten_ = 0;  // requests dropped from the front of the record
 };
 
 }  // namespace depot
