@@ -1,6 +1,7 @@
 #include "platform/loader/SceneLoader.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -42,9 +43,11 @@ Result<std::unique_ptr<Scene>> SceneLoader::Load(Engine& engine, int buildIndex)
     }
     const std::string& name = (*scenes)[buildIndex];
     const std::filesystem::path file = assets_ / kScenesFolder / name;
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         return LoadError{std::string(kBuildFile), PointerTo("/scenes", buildIndex),
-                         fmt::format("no scene file {}/{}", kScenesFolder, name)};
+                         fmt::format("no scene file {}/{}{}", kScenesFolder, name,
+                                     error ? ": " + error.message() : "")};
     }
     return LoadFile(engine, file, buildIndex);
 }

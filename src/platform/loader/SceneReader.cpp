@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <variant>
 
 #include <fmt/format.h>
@@ -294,9 +295,12 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
         return &cached->second;
     }
     const std::filesystem::path path = prefabFolder_ / (name + ".json");
-    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+    std::error_code error;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        !std::filesystem::exists(path, error)) {
         Fail(origin, pointer,
-             fmt::format("unknown prefab \"{}\" (no file prefabs/{}.json)", name, name));
+             fmt::format("unknown prefab \"{}\" (no file prefabs/{}.json{})", name, name,
+                         error ? ": " + error.message() : ""));
         return nullptr;
     }
     Result<nlohmann::json> document = ReadJsonFile(path, "prefabs/" + name + ".json");
