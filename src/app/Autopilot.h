@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -70,12 +71,14 @@ class Autopilot : public InputDriver {
     using Task = AutopilotTask;
     Task task() const { return task_; }
 
-    // Everything it printed, with the run's game time.
+    // What it printed, with the run's game time: the latest kKeptEvents lines, so that days of
+    // play keep memory flat.
     struct Event {
         double time = 0;
         std::string text;
     };
-    const std::vector<Event>& events() const { return events_; }
+    static constexpr std::size_t kKeptEvents = 4096;
+    const std::deque<Event>& events() const { return events_; }
 
   private:
     using Place = AutopilotPlace;
@@ -134,7 +137,7 @@ class Autopilot : public InputDriver {
     std::optional<double> claimTappedAt_;
     double nextOfferTap_ = 0;
     double hesitateUntil_ = 0;  // it stands a moment before it sets off
-    std::vector<Event> events_;
+    std::deque<Event> events_;
 };
 
 }  // namespace depot

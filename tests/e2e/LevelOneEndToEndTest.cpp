@@ -7,6 +7,7 @@
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,7 +117,7 @@ struct LevelRun {
     std::unique_ptr<Engine> engine;
     nlohmann::json dump;
     int lowestWallet = 0;
-    std::vector<Autopilot::Event> events;
+    std::deque<Autopilot::Event> events;
     std::optional<LevelEnd> levelOneEnd;
     std::optional<std::vector<Store::Entry>> levelTwoStart;
 };

@@ -132,20 +132,7 @@ void AdSimulation::CloseEarly() {
 }
 
 void AdSimulation::Record(std::string service, std::string action, std::string adUnitId) {
-    requests_.push_back(
-        AdRequest{now_, std::move(service), std::move(action), std::move(adUnitId)});
-    if (requests_.size() > kKeptRequests) {
-        requests_.pop_front();
-        ++forgotten_;
-    }
-}
-
-std::vector<AdRequest> AdSimulation::RequestsAfter(std::size_t seen) const {
-    const std::size_t first = std::max(seen, forgotten_) - forgotten_;
-    if (first >= requests_.size()) {
-        return {};
-    }
-    return {requests_.begin() + static_cast<std::ptrdiff_t>(first), requests_.end()};
+    requests_.Add(AdRequest{now_, std::move(service), std::move(action), std::move(adUnitId)});
 }
 
 void AdSimulation::RunShowTimeline() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BoundedRecord.h"
 #include "platform/Random.h"
 
 namespace depot {
@@ -126,10 +127,10 @@ class AdSimulation {
     // remembers how many it has seen finds the new ones with RequestsAfter(seen).
     static constexpr std::size_t kKeptRequests = 4096;
     void Record(std::string service, std::string action, std::string adUnitId = {});
-    const std::deque<AdRequest>& requests() const { return requests_; }
-    std::size_t requestCount() const { return forgotten_ + requests_.size(); }
+    const std::deque<AdRequest>& requests() const { return requests_.kept(); }
+    std::size_t requestCount() const { return requests_.count(); }
     // The requests made after the first `seen` ones, as far as they are still kept.
-    std::vector<AdRequest> RequestsAfter(std::size_t seen) const;
+    std::vector<AdRequest> RequestsAfter(std::size_t seen) const { return requests_.After(seen); }
 
   private:
     struct Queued {
@@ -153,8 +154,7 @@ class AdSimulation {
     std::optional<FullScreenShow> onScreen_;
     bool pausedForShow_ = false;  // the pause for the ad on screen has been asked for
     bool failNextFullScreenLoad_ = false;
-    std::deque<AdRequest> requests_;
-    std::size_t forgotten_ = 0;  // requests dropped from the front of the record
+    BoundedRecord<AdRequest, kKeptRequests> requests_;
 };
 
 }  // namespace depot
