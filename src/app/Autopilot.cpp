@@ -246,19 +246,21 @@ double Autopilot::Now() const {
 }
 
 void Autopilot::PrintEvents(const GameEvents& stream) {
-    const std::vector<GameEvent>& posted = stream.events();
-    for (; eventsRead_ < posted.size(); ++eventsRead_) {
-        const GameEvent& event = posted[eventsRead_];
+    for (const GameEvent& event : stream.After(eventsRead_)) {
         const double onLevel = event.time - levelStartedAt_.value_or(0.0);
         Print(event.time, EventLine(event, onLevel));
         if (event.kind == GameEventKind::levelChange) {
             levelStartedAt_ = event.time;
         }
     }
+    eventsRead_ = stream.size();
 }
 
 void Autopilot::Print(double time, const std::string& text) {
     events_.push_back(Event{time, text});
+    if (events_.size() > kKeptEvents) {
+        events_.pop_front();
+    }
     out_ << fmt::format("[{:7.1f}s] {}", time, text) << '\n';
 }
 

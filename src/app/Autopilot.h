@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -80,12 +81,14 @@ class Autopilot : public InputDriver {
     using Task = AutopilotTask;
     Task task() const { return task_; }
 
-    // Everything it printed, with the run's game time.
+    // What it printed, with the run's game time: the latest kKeptEvents lines, so that days of
+    // play keep memory flat.
     struct Event {
         double time = 0;
         std::string text;
     };
-    const std::vector<Event>& events() const { return events_; }
+    static constexpr std::size_t kKeptEvents = 4096;
+    const std::deque<Event>& events() const { return events_; }
 
   private:
     using Place = AutopilotPlace;
@@ -156,7 +159,7 @@ class Autopilot : public InputDriver {
     std::optional<double> welcomeBackVideoFrom_;  // it wants the popup's video since then
     double nextWelcomeBackTap_ = 0;
     bool welcomeBackAnswered_ = false;
-    std::vector<Event> events_;
+    std::deque<Event> events_;
 };
 
 }  // namespace depot

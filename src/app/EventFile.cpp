@@ -11,13 +11,13 @@ std::optional<EventFile> EventFile::Open(const std::filesystem::path& path) {
 }
 
 bool EventFile::Write(const GameEvents& stream) {
-    const std::vector<GameEvent>& posted = stream.events();
-    if (written_ == posted.size()) {
+    if (written_ == stream.size()) {
         return true;
     }
-    for (; written_ < posted.size(); ++written_) {
-        file_ << ToJsonLine(posted[written_]) << '\n';
+    for (const GameEvent& event : stream.After(written_)) {
+        file_ << ToJsonLine(event) << '\n';
     }
+    written_ = stream.size();
     file_.flush();
     return static_cast<bool>(file_);
 }

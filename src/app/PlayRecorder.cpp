@@ -153,13 +153,12 @@ void PlayRecorder::AfterFrame(Engine& engine) {
     // How each full-screen ad this frame showed ends, set before the frame's other input: a tap
     // may be what showed it.
     std::vector<std::string> lines;
-    const std::vector<AdRequest>& requests = simulation.requests();
-    for (; requestsSeen_ < requests.size(); ++requestsSeen_) {
-        const AdRequest& request = requests[requestsSeen_];
+    for (const AdRequest& request : simulation.RequestsAfter(requestsSeen_)) {
         if (IsFullScreenService(request.service) && request.action == "show") {
             lines.push_back(fmt::format("ad {}", EndingOf(simulation.policy().showOutcome)));
         }
     }
+    requestsSeen_ = simulation.requestCount();
     lines.insert(lines.end(), frameLines_.begin(), frameLines_.end());
     frameLines_.clear();
     fed_.pressPending = false;

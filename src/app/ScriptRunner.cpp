@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
@@ -364,13 +363,27 @@ std::string TakeStartLine(const ScriptCommand& command, bool beforeOtherCommands
 }  // namespace
 
 ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, double frameSeconds) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return {nullptr, fmt::format("{}: is not a regular file", file.string())};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return {nullptr, fmt::format("{}: cannot be read", file.string())};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), frameSeconds);
+    // One byte more than allowed tells a file that is too large, even one that grows.
+    std::string text(kLargestScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return {nullptr, fmt::format("{}: cannot be read", file.string())};
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestScriptBytes) {
+        return {nullptr, fmt::format("{}: is larger than {} MB", file.string(),
+                                     kLargestScriptBytes / kBytesPerMegabyte)};
+    }
+    return Parse(text, file.string(), frameSeconds);
 }
 
 ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string fileName,
@@ -515,7 +528,7 @@ bool ScriptRunner::CloseAd(const ScriptCommand& command, AdSimulation& simulatio
 // simulation's own one-shot: only the next full-screen load finds none.
 void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
     AdSimulationPolicy& policy = simulation.policy();
-    pendingAd_.requestsSeen = simulation.requests().size();
+    pendingAd_.requestsSeen = simulation.requestCount();
     if (ad == ScriptedAd::noFill) {
         simulation.FailNextFullScreenLoad();
         return;
@@ -539,16 +552,14 @@ void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
 }
 
 void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
-    const std::vector<AdRequest>& requests = simulation.requests();
-    for (std::size_t i = pendingAd_.requestsSeen; i < requests.size(); ++i) {
-        const AdRequest& request = requests[i];
+    for (const AdRequest& request : simulation.RequestsAfter(pendingAd_.requestsSeen)) {
         if (IsFullScreenService(request.service) && request.action == "show" &&
             pendingAd_.restoreShow) {
             simulation.policy().showOutcome = *pendingAd_.restoreShow;
             pendingAd_.restoreShow.reset();
         }
     }
-    pendingAd_.requestsSeen = requests.size();
+    pendingAd_.requestsSeen = simulation.requestCount();
 }
 
 bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {

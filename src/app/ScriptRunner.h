@@ -94,6 +94,10 @@ class ScriptRunner : public InputDriver {
         std::string error;
     };
 
+    // A script is a regular file of at most this size.
+    static constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
+    static constexpr std::size_t kLargestScriptBytes = 16 * kBytesPerMegabyte;
+
     // `frameSeconds` is the game time of one headless frame; waits are counted in frames of it.
     static Loaded Load(const std::filesystem::path& file, double frameSeconds);
     // `fileName` names the script in error texts.

@@ -4,6 +4,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace depot::Log {
 
@@ -34,9 +35,18 @@ void OpenFile(const std::filesystem::path& saveFolder) {
         std::erase(logger->sinks(), fileSink);
         fileSink.reset();
     }
+    // The previous run's log stays beside the new one: it tells what a killed session did.
+    const std::filesystem::path file = saveFolder / kFileName;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        std::filesystem::rename(file, saveFolder / kPreviousFileName, error);
+        if (error) {
+            logger->error("The previous log in {} cannot be kept: {}", saveFolder.string(),
+                          error.message());
+        }
+    }
     try {
-        fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-            (saveFolder / "parcel-depot.log").string(), true);
+        fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
         logger->sinks().push_back(fileSink);
     } catch (const spdlog::spdlog_ex& error) {
         logger->error("Cannot open the log file in {}: {}", saveFolder.string(), error.what());

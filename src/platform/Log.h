@@ -11,7 +11,12 @@
 
 namespace depot::Log {
 
-// Adds a log file in the save folder beside standard error.
+// The log file in the save folder, and the previous run's log beside it.
+inline constexpr std::string_view kFileName = "parcel-depot.log";
+inline constexpr std::string_view kPreviousFileName = "parcel-depot.log.1";
+
+// Adds a log file in the save folder beside standard error; the log of the run before is kept
+// as kPreviousFileName (replacing the one before that).
 void OpenFile(const std::filesystem::path& saveFolder);
 // Silences information lines (tests keep errors only).
 void SetQuiet(bool quiet);

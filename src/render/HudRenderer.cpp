@@ -311,7 +311,8 @@ std::unique_ptr<HudRenderer> HudRenderer::Create(const Window& window) {
     config.OversampleH = 1;
     config.OversampleV = 1;
     for (const std::string_view file : kFontFiles) {
-        if (std::filesystem::exists(file)) {
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) {
             hud->font_ = io.Fonts->AddFontFromFileTTF(std::string(file).c_str(),
                                                       kFontPoints * pixelsPerPoint, &config);
             break;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -129,6 +130,31 @@ TEST(ScriptParse, aFileThatCannotBeReadIsNamed) {
     const ScriptRunner::Loaded loaded = ScriptRunner::Load("/nonexistent/script.txt", kFrame);
     EXPECT_EQ(loaded.runner, nullptr);
     EXPECT_EQ(loaded.error, "/nonexistent/script.txt: cannot be read");
+}
+
+TEST(ScriptParse, aScriptIsARegularFileOfBoundedSize) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "depot-script-load-test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path tooLarge = folder / "large.txt";
+    std::ofstream(tooLarge).close();
+    std::filesystem::resize_file(tooLarge, ScriptRunner::kLargestScriptBytes + 1);
+
+    struct Case {
+        std::filesystem::path file;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {folder, folder.string() + ": is not a regular file"},
+             {"/dev/zero", "/dev/zero: is not a regular file"},
+             {"/dev/full", "/dev/full: is not a regular file"},
+             {tooLarge, tooLarge.string() + ": is larger than 16 MB"},
+         }) {
+        const ScriptRunner::Loaded loaded = ScriptRunner::Load(c.file, kFrame);
+        EXPECT_EQ(loaded.runner, nullptr) << c.file;
+        EXPECT_EQ(loaded.error, c.error);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 class ScriptRunTest : public testing::SceneFixture {

@@ -4,6 +4,7 @@
 // last level its trophy hall on offer) within an hour, with no wait over three minutes for a
 // purchase after the first minute.
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -167,7 +168,7 @@ TEST_P(DepotsEndToEnd, workersKeepOutOfTheWallsAndTheDepotIsDoneWithinAnHour) {
     if (kSanitized) {
         return;
     }
-    const std::vector<Autopilot::Event>& events = autopilot.events();
+    const std::deque<Autopilot::Event>& events = autopilot.events();
     const bool last = level == levelCount;
     const auto done = std::find_if(events.begin(), events.end(), [last](const auto& event) {
         return last ? event.text.find("Trophy") != std::string::npos

@@ -7,7 +7,10 @@
 // save folder restores the first one's zones, stations and wallet; two autopilot runs with the
 // same seed end in the same state.
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -118,7 +121,7 @@ struct LevelRun {
     std::unique_ptr<Engine> engine;
     nlohmann::json dump;
     int lowestWallet = 0;
-    std::vector<Autopilot::Event> events;
+    std::deque<Autopilot::Event> events;
     std::optional<LevelEnd> levelOneEnd;
     std::optional<std::vector<Store::Entry>> levelTwoStart;
 };
@@ -136,10 +139,12 @@ Options RunOptions(const std::filesystem::path& saveDir, double seconds, std::ui
 
 // One headless run of the program's scenes on `saveDir`; with the autopilot or with no input.
 LevelRun RunLevel(const std::filesystem::path& saveDir, double seconds, bool autoplay,
-                  std::uint64_t seed = Options::kDefaultSeed) {
+                  std::uint64_t seed = Options::kDefaultSeed,
+                  std::optional<std::filesystem::path> assets = std::nullopt) {
     TasksManager::ResetClassState();
     MyAdsManager::ResetClassState();
-    const Options options = RunOptions(saveDir, seconds, seed);
+    Options options = RunOptions(saveDir, seconds, seed);
+    options.assets = std::move(assets);
     ComponentTypes types;
     RegisterProgramTypes(types);
     std::ostringstream out;
@@ -348,14 +353,30 @@ TEST(LevelOneEndToEnd, theAutopilotOpensAndBuysEverythingOfLevelOneWithinFortyFi
         EXPECT_GE(store.GetInt(keys::kPlayLevel, 0), kLeastPlayerLevel);
         // A player coming back past level 5 gets the HUD's boost offers and takes them.
         // From level 1's end, since the level change has cleared the save.
+        // The comeback is about the boosts: a next-level zone out of reach keeps it on level 1.
+        const std::filesystem::path assets = folder.Path() / "comeback-assets";
+        std::filesystem::copy(DEPOT_SOURCE_ASSETS, assets,
+                              std::filesystem::copy_options::recursive);
+        {
+            const std::filesystem::path level = assets / "scenes" / "level1.json";
+            std::ifstream in(level);
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string zone = R"("type": "UnlockNextLevel", "price": )";
+            const std::size_t at = text.find(zone);
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t price = at + zone.size();
+            text.replace(price, text.find(',', price) - price,
+                         std::to_string(std::numeric_limits<int>::max()));
+            std::ofstream(level) << text;
+        }
         {
             Store atLevelEnd = Store::OpenFile(folder.Path() / "comeback");
             CopyEntries(store.Entries(), atLevelEnd);
-            // The comeback is about the boosts: a next-level zone out of reach keeps it on level 1.
             atLevelEnd.SetInt(keys::kNextLevelPrice, std::numeric_limits<int>::max());
             atLevelEnd.Save();
         }
-        const LevelRun comeback = RunLevel(folder.Path() / "comeback", kComebackRunSeconds, true);
+        const LevelRun comeback = RunLevel(folder.Path() / "comeback", kComebackRunSeconds, true,
+                                           Options::kDefaultSeed, assets);
         for (const std::string boost : {"boost: a drone", "boost: hover board ride",
                                         "boost: double experience", "gift room bonus started"}) {
             EXPECT_TRUE(std::any_of(

@@ -49,6 +49,21 @@ void DroneController::Start() {
     StartRoutine(SetNextPackagePosition());
 }
 
+void DroneController::FlyAgain(glm::vec3 position, glm::quat rotation) {
+    transform().SetPosition(position);
+    transform().SetRotation(rotation);
+    targetPosition = position;
+    move = false;
+    giftIndex = 0;
+    currentDeliver = 0;
+    target = nullptr;
+    isMovingToCar = false;
+    boxLoaded = false;
+    _hoverElapsed = 0.0f;
+    gameObject().SetActive(true);
+    StartRoutine(SetNextPackagePosition());
+}
+
 void DroneController::FixedUpdate() {
     if (move) {
         Fly();

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "game/boosts/DronesManager.h"
@@ -45,6 +46,9 @@ class DroneController : public ComponentOf<DroneController> {
 
     void Start() override;
     void FixedUpdate() override;
+
+    // A drone that hid after its trips starts them again from `position`, as a new one would.
+    void FlyAgain(glm::vec3 position, glm::quat rotation);
 
     // Started by the drone before its first frame and by a car each time it takes the box.
     Routine SetNextPackagePosition();

@@ -3,6 +3,7 @@
 
 #include "game/ads/GrantOnce.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/boosts/DroneController.h"
 #include "game/boosts/HoverBoardAreaManager.h"
 #include "game/core/GameEventPost.h"
 #include "game/progression/TasksManager.h"
@@ -82,13 +83,30 @@ void RewardVideosManager::ActivateDrones() {
     const GameObject* drone = droneTemplate.get();
     const GameObject* start = droneStartPsition.get();
     if (drone && start) {
-        scene().Instantiate(*drone, start->transform.position(), glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+        const glm::vec3 from = start->transform.position();
+        const glm::quat level{1.0f, 0.0f, 0.0f, 0.0f};
+        if (DroneController* hidden = HiddenDrone()) {
+            hidden->FlyAgain(from, level);
+        } else {
+            GameObject& made = scene().Instantiate(*drone, from, level);
+            _drones.emplace_back(made.GetComponent<DroneController>());
+        }
         PostGameEvent(*this, GameEventKind::boost, "drone", 0);
     } else {
         Log::Error("The boost offers on '{}' have no droneTemplate or droneStartPsition",
                    gameObject().Path());
     }
     StartRoutine(ActivateNextReward());
+}
+
+DroneController* RewardVideosManager::HiddenDrone() const {
+    for (const Ref<DroneController>& drone : _drones) {
+        if (DroneController* controller = drone.get();
+            controller && !controller->gameObject().activeSelf()) {
+            return controller;
+        }
+    }
+    return nullptr;
 }
 
 void RewardVideosManager::ActivateHoverBoard() {

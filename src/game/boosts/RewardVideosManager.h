@@ -9,12 +9,14 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
 
 namespace depot {
 
+class DroneController;
 class HoverBoardAreaManager;
 
 class RewardVideosManager : public ComponentOf<RewardVideosManager> {
@@ -54,8 +56,14 @@ class RewardVideosManager : public ComponentOf<RewardVideosManager> {
     // The steps every grant begins with: the fuel gauge held back, the offer gone.
     void BeginGrant();
 
+    // A drone that hid after its trips, to fly again instead of a new copy; null when none.
+    DroneController* HiddenDrone() const;
+
     // Numbers the offer sequences: only the one started last brings up an offer.
     int _offerSequence = 0;
+    // The drones made from droneTemplate: hidden ones are reused, so days of play do not pile
+    // up drones.
+    std::vector<Ref<DroneController>> _drones;
 };
 
 }  // namespace depot

@@ -4,6 +4,7 @@
 #include "game/cars/CarManager.h"
 #include "game/cars/MoveCarToPlace.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -27,7 +28,7 @@ void CarsFactoryManager::describe(Fields& f) {
 }
 
 void CarsFactoryManager::Start() {
-    lastPort = engine().store().GetInt(keys::kUnlockedPort, 0);
+    lastPort = ReadUnlockedPort(engine().store(), 0);
     CallCars();
 }
 

@@ -4,6 +4,7 @@
 #include "game/boosts/BonusManager.h"
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
@@ -39,7 +40,7 @@ void UnlockBonus::Start() {
         SetShown(openWithRV, true);
         return;
     }
-    price = store.GetInt(PriceKey(), price);
+    price = ReadRemainingPrice(store, PriceKey(), price, gameObject().Path());
     ShowPrice();
 }
 

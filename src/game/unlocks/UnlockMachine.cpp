@@ -3,6 +3,7 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
@@ -47,7 +48,7 @@ void UnlockMachine::Start() {
         StartRoutine(ActivateMachine(0.0));
         return;
     }
-    price = store.GetInt(PriceKey(), price);
+    price = ReadRemainingPrice(store, PriceKey(), price, gameObject().Path());
     ShowPrice();
     // The display starts hidden in the scene, so that a zone bought earlier never shows it.
     SetShown(unlockUI, true);

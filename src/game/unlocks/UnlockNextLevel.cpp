@@ -3,6 +3,7 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
@@ -36,7 +37,7 @@ void UnlockNextLevel::Start() {
         gameObject().SetActive(false);
         return;
     }
-    price = engine().store().GetInt(PriceKey(), price);
+    price = ReadRemainingPrice(engine().store(), PriceKey(), price, gameObject().Path());
     ShowPrice();
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
@@ -32,7 +33,7 @@ void UnlockOffice::Start() {
         return;
     }
     SetShown(unlockUI, true);
-    price = store.GetInt(PriceKey(), price);
+    price = ReadRemainingPrice(store, PriceKey(), price, gameObject().Path());
     ShowPrice();
 }
 

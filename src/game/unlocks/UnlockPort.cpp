@@ -3,6 +3,7 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
 #include "platform/engine/Engine.h"
@@ -40,9 +41,8 @@ void UnlockPort::describe(Fields& f) {
 void UnlockPort::Start() {
     CheckReferences();
     const Store& store = engine().store();
-    const int last = store.GetInt(keys::kUnlockedPort, 0);
+    const int last = ReadUnlockedPort(store, 0);
     const int offered = SaturatingAdd(last, 1);
-    const int offeredPrice = store.GetInt(keys::PortPrice(offered), price);
     if (last < portNumber) {
         UnregisterPort(gameManager.get(), portWorkerPosition);
     } else {
@@ -50,7 +50,7 @@ void UnlockPort::Start() {
     }
     if (offered == portNumber) {
         SetShown(unlockUI, true);
-        price = offeredPrice;
+        price = ReadRemainingPrice(store, PriceKey(), price, gameObject().Path());
         ShowPrice();
     }
 }

@@ -4,6 +4,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/core/GameEventPost.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/StoredValues.h"
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/Reveal.h"
@@ -30,7 +31,7 @@ void UnlockPortWithRV::describe(Fields& f) {
 
 void UnlockPortWithRV::Start() {
     RewardPad::Start();
-    const int last = engine().store().GetInt(keys::kUnlockedPort, kLastPortWhenNoneStored);
+    const int last = ReadUnlockedPort(engine().store(), kLastPortWhenNoneStored);
     if (last < portNumber) {
         UnregisterPort(gameManager.get(), portWorkerPosition);
     } else {

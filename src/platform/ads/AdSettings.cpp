@@ -231,8 +231,9 @@ AdSettingsResult ParseAdSettings(std::string_view jsonText, std::string_view fil
     }
     const json& root = *parsed;
     if (!root.is_object()) {
-        return {std::nullopt,
-                LoadError{std::string(fileName), "", "expected an object {...}"}.ToText()};
+        return {std::nullopt, LoadError{std::string(fileName), std::string(kDocumentRoot),
+                                        "expected an object {...}"}
+                                  .ToText()};
     }
     SettingsReader reader(fileName);
     reader.CheckKeys(root, "", kTopKeys);

@@ -132,8 +132,7 @@ void AdSimulation::CloseEarly() {
 }
 
 void AdSimulation::Record(std::string service, std::string action, std::string adUnitId) {
-    requests_.push_back(
-        AdRequest{now_, std::move(service), std::move(action), std::move(adUnitId)});
+    requests_.Add(AdRequest{now_, std::move(service), std::move(action), std::move(adUnitId)});
 }
 
 void AdSimulation::RunShowTimeline() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BoundedRecord.h"
 #include "platform/Random.h"
 
 namespace depot {
@@ -121,8 +122,15 @@ class AdSimulation {
     // The player closes the ad on screen now; a reward not yet reported is not reported.
     void CloseEarly();
 
+    // The record of requests keeps the latest kKeptRequests, so that days of play do not grow
+    // it without end; requestCount() counts every request ever made, and a reader that
+    // remembers how many it has seen finds the new ones with RequestsAfter(seen).
+    static constexpr std::size_t kKeptRequests = 4096;
     void Record(std::string service, std::string action, std::string adUnitId = {});
-    const std::vector<AdRequest>& requests() const { return requests_; }
+    const std::deque<AdRequest>& requests() const { return requests_.kept(); }
+    std::size_t requestCount() const { return requests_.count(); }
+    // The requests made after the first `seen` ones, as far as they are still kept.
+    std::vector<AdRequest> RequestsAfter(std::size_t seen) const { return requests_.After(seen); }
 
   private:
     struct Queued {
@@ -146,7 +154,7 @@ class AdSimulation {
     std::optional<FullScreenShow> onScreen_;
     bool pausedForShow_ = false;  // the pause for the ad on screen has been asked for
     bool failNextFullScreenLoad_ = false;
-    std::vector<AdRequest> requests_;
+    BoundedRecord<AdRequest, kKeptRequests> requests_;
 };
 
 }  // namespace depot

@@ -26,7 +26,7 @@ void AttributionEventLog::Append(AttributionEvent event) {
             Log::Error("Attribution events cannot be written to {}", file_.string());
         }
     }
-    events_.push_back(std::move(event));
+    events_.Add(std::move(event));
 }
 
 }  // namespace depot

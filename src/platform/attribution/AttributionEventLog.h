@@ -1,12 +1,14 @@
 // AttributionEventLog: the events a simulated attribution service has received, kept in memory
 // and appended to a file as one JSON line each: {"time", "service", "event", "values"}.
-// Depends on: nlohmann/json, Log.
+// Depends on: nlohmann/json, Log, BoundedRecord.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
+
+#include "platform/BoundedRecord.h"
 
 namespace depot {
 
@@ -22,12 +24,14 @@ class AttributionEventLog {
     // An empty path keeps the events in memory only.
     void SetFile(std::filesystem::path file);
     void Append(AttributionEvent event);
-    const std::vector<AttributionEvent>& events() const { return events_; }
+    // The latest kKeptEvents events in memory (the file holds them all).
+    static constexpr std::size_t kKeptEvents = 4096;
+    const std::deque<AttributionEvent>& events() const { return events_.kept(); }
 
   private:
     std::filesystem::path file_;
     bool writeErrorLogged_ = false;
-    std::vector<AttributionEvent> events_;
+    BoundedRecord<AttributionEvent, kKeptEvents> events_;
 };
 
 }  // namespace depot

@@ -71,7 +71,7 @@ std::string ToJsonLine(const GameEvent& event) {
 
 void GameEvents::Post(GameEvent event) {
     event.time = time_;
-    events_.push_back(std::move(event));
+    events_.Add(std::move(event));
 }
 
 }  // namespace depot

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/BoundedRecord.h"
 
 namespace depot {
 
@@ -63,13 +66,16 @@ class GameEvents {
     // The run's time moves on by one frame.
     void Advance(double seconds) { time_ += seconds; }
     double time() const { return time_; }
-    // Every event of the run so far, in the order posted; a reader keeps how many it has read.
-    const std::vector<GameEvent>& events() const { return events_; }
-    std::size_t size() const { return events_.size(); }
+    // The latest kKeptEvents events of the run, in the order posted; size() counts every event
+    // of the run, and a reader that keeps how many it has read finds the new ones with After().
+    static constexpr std::size_t kKeptEvents = 4096;
+    const std::deque<GameEvent>& events() const { return events_.kept(); }
+    std::size_t size() const { return events_.count(); }
+    std::vector<GameEvent> After(std::size_t read) const { return events_.After(read); }
 
   private:
     double time_ = 0;
-    std::vector<GameEvent> events_;
+    BoundedRecord<GameEvent, kKeptEvents> events_;
 };
 
 }  // namespace depot

@@ -138,7 +138,7 @@ Result<nlohmann::json> ParseJson(const std::string& text, const std::string& dis
     // A problem the checker found comes first: the parser may stumble over what it dropped.
     const auto found = [&]() -> std::optional<LoadError> {
         if (const auto& problem = checker.problem()) {
-            return LoadError{displayName, problem->pointer, problem->message};
+            return LoadError{displayName, ShownPlace(problem->pointer), problem->message};
         }
         return std::nullopt;
     };
@@ -165,10 +165,10 @@ Result<nlohmann::json> ParseJson(const std::string& text, const std::string& dis
     } catch (const nlohmann::json::out_of_range&) {
         // The one range error of parsing: a number too large for a double (1e400).
         return found().value_or(
-            LoadError{displayName, checker.PlaceOfValue(), "a number out of range"});
+            LoadError{displayName, ShownPlace(checker.PlaceOfValue()), "a number out of range"});
     } catch (const nlohmann::json::exception&) {
         return found().value_or(
-            LoadError{displayName, checker.PlaceOfValue(), "cannot be read as JSON"});
+            LoadError{displayName, ShownPlace(checker.PlaceOfValue()), "cannot be read as JSON"});
     }
 }
 

@@ -9,6 +9,10 @@ std::string LoadError::ToText() const {
     return file + ": " + pointer + ": " + message;
 }
 
+std::string ShownPlace(std::string pointer) {
+    return pointer.empty() ? std::string(kDocumentRoot) : pointer;
+}
+
 std::string PointerTo(std::string_view parent, std::string_view key) {
     std::string pointer(parent);
     pointer += '/';

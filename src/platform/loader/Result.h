@@ -11,6 +11,11 @@
 
 namespace depot {
 
+// The place of the document as a whole, where a problem concerns its top level.
+inline constexpr std::string_view kDocumentRoot = "/";
+// A JSON pointer as an error shows it: the empty pointer (the whole document) as kDocumentRoot.
+std::string ShownPlace(std::string pointer);
+
 struct LoadError {
     std::string file;     // as the author knows it: "level1.json", "prefabs/machine.json"
     std::string pointer;  // JSON pointer to the place, "/objects/3/components/0/price"; empty:

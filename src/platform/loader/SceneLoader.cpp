@@ -1,6 +1,7 @@
 #include "platform/loader/SceneLoader.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -42,9 +43,11 @@ Result<std::unique_ptr<Scene>> SceneLoader::Load(Engine& engine, int buildIndex)
     }
     const std::string& name = (*scenes)[buildIndex];
     const std::filesystem::path file = assets_ / kScenesFolder / name;
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         return LoadError{std::string(kBuildFile), PointerTo("/scenes", buildIndex),
-                         fmt::format("no scene file {}/{}", kScenesFolder, name)};
+                         fmt::format("no scene file {}/{}{}", kScenesFolder, name,
+                                     error ? ": " + error.message() : "")};
     }
     return LoadFile(engine, file, buildIndex);
 }
@@ -74,7 +77,8 @@ Result<std::vector<std::string>> SceneLoader::BuildList() const {
         return document.error();
     }
     if (!document->is_object() || !document->contains("scenes")) {
-        return LoadError{file, "", "expected {\"scenes\": [\"start.json\", ...]}"};
+        return LoadError{file, std::string(kDocumentRoot),
+                         "expected {\"scenes\": [\"start.json\", ...]}"};
     }
     for (const auto& [key, value] : document->items()) {
         if (key != "scenes") {

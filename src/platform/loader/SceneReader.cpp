@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <variant>
 
 #include <fmt/format.h>
@@ -86,12 +87,37 @@ Result<std::unique_ptr<Scene>> SceneReader::Read(Engine& engine, int buildIndex,
 
 // ---- Checks and small readers ------------------------------------------------------------
 
+namespace {
+
+// Why a field read is outside its range, or nothing.
+std::optional<std::string> OutOfRange(const FieldInfo& field) {
+    if (!field.range) {
+        return std::nullopt;
+    }
+    const FieldRange range = *field.range;
+    const auto outside = [&](float number) {
+        return !(number >= range.least && number <= range.most);
+    };
+    bool out = false;
+    if (const auto* number = std::get_if<float*>(&field.value)) {
+        out = outside(**number);
+    } else if (const auto* vector = std::get_if<glm::vec3*>(&field.value)) {
+        out = outside((*vector)->x) || outside((*vector)->y) || outside((*vector)->z);
+    }
+    if (!out) {
+        return std::nullopt;
+    }
+    return fmt::format("\"{}\" must lie between {} and {}", field.name, range.least, range.most);
+}
+
+}  // namespace
+
 bool SceneReader::Fail(const Origin& origin, std::string pointer, std::string message) {
     if (!origin.usedBy.empty()) {
         message += " (in " + origin.usedBy + ")";
     }
     if (!error_) {
-        error_ = LoadError{origin.file, std::move(pointer), std::move(message)};
+        error_ = LoadError{origin.file, ShownPlace(std::move(pointer)), std::move(message)};
     }
     return false;
 }
@@ -269,9 +295,12 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
         return &cached->second;
     }
     const std::filesystem::path path = prefabFolder_ / (name + ".json");
-    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+    std::error_code error;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        !std::filesystem::exists(path, error)) {
         Fail(origin, pointer,
-             fmt::format("unknown prefab \"{}\" (no file prefabs/{}.json)", name, name));
+             fmt::format("unknown prefab \"{}\" (no file prefabs/{}.json{})", name, name,
+                         error ? ": " + error.message() : ""));
         return nullptr;
     }
     Result<nlohmann::json> document = ReadJsonFile(path, "prefabs/" + name + ".json");
@@ -419,8 +448,14 @@ bool SceneReader::ReadField(Component& component, const FieldInfo& field,
                             const Origin& origin) {
     const FieldKey key{&component, std::string(field.name)};
     BeginField(key);
-    return std::visit([&](const auto& kind) { return ReadKind(key, kind, value, pointer, origin); },
-                      field.value);
+    if (!std::visit([&](const auto& kind) { return ReadKind(key, kind, value, pointer, origin); },
+                    field.value)) {
+        return false;
+    }
+    if (auto problem = OutOfRange(field)) {
+        return Fail(origin, pointer, *problem);
+    }
+    return true;
 }
 
 template <class T>

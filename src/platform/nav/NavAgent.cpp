@@ -10,8 +10,8 @@ namespace depot {
 void NavAgent::describe(Fields& f) {
     f.state("destination", destination_);
     f.state("isStopped", isStopped);
-    f.scene("speed", speed);
-    f.scene("radius", radius);
+    f.scene("speed", speed, kSpeedRange);
+    f.scene("radius", radius, kRadiusRange);
     f.scene("steeredByGame", steeredByGame);
 }
 

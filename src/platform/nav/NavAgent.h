@@ -30,6 +30,10 @@ class NavAgent : public ComponentOf<NavAgent> {
           isStopped(other.isStopped),
           steeredByGame(other.steeredByGame) {}
 
+    // What scene data may set: a crowd's proximity grid hangs on an agent kilometres wide.
+    static constexpr FieldRange kSpeedRange{0.0f, 100.0f};
+    static constexpr FieldRange kRadiusRange{0.01f, 5.0f};
+
     float speed = 3.5f;   // maximum speed, metres per second
     float radius = 0.4f;  // metres kept from other agents
     bool isStopped = false;

@@ -13,8 +13,8 @@ namespace depot {
 
 void NavSurface::describe(Fields& f) {
     f.sceneChoice("kind", kind, kKindNames);
-    f.scene("center", center);
-    f.scene("size", size);
+    f.scene("center", center, kCenterRange);
+    f.scene("size", size, kSizeRange);
 }
 
 void NavSurface::OnEnable() {

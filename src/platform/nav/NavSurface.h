@@ -25,6 +25,11 @@ class NavSurface : public ComponentOf<NavSurface> {
     static constexpr std::array<std::string_view, 2> kKindNames{"walkable", "obstacle"};
 
     NavSurfaceKind kind = NavSurfaceKind::Obstacle;
+    // What scene data may set, in metres: a floor far larger than a depot makes a mesh of
+    // billions of cells.
+    static constexpr FieldRange kCenterRange{-1000.0f, 1000.0f};
+    static constexpr FieldRange kSizeRange{0.0f, 1000.0f};
+
     glm::vec3 center{0.0f};  // metres, in the object's local space
     glm::vec3 size{1.0f};    // metres, full extents before the object's scale
 

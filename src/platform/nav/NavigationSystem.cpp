@@ -22,11 +22,11 @@ constexpr float kMovedByHand = 1e-3f;
 }  // namespace
 
 void NavigationSystem::describe(Fields& f) {
-    f.scene("agentRadius", agentRadius);
-    f.scene("agentHeight", agentHeight);
-    f.scene("cellSize", cellSize);
-    f.scene("cellHeight", cellHeight);
-    f.scene("maxClimb", maxClimb);
+    f.scene("agentRadius", agentRadius, kAgentRadiusRange);
+    f.scene("agentHeight", agentHeight, kAgentHeightRange);
+    f.scene("cellSize", cellSize, kCellRange);
+    f.scene("cellHeight", cellHeight, kCellRange);
+    f.scene("maxClimb", maxClimb, kMaxClimbRange);
 }
 
 void NavigationSystem::Awake() {

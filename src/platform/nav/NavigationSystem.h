@@ -36,6 +36,13 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
           cellHeight(other.cellHeight),
           maxClimb(other.maxClimb) {}
 
+    // What scene data may set, in metres: far outside these the mesh build runs out of memory
+    // or time.
+    static constexpr FieldRange kAgentRadiusRange{0.0f, 5.0f};
+    static constexpr FieldRange kAgentHeightRange{0.1f, 10.0f};
+    static constexpr FieldRange kCellRange{0.05f, 2.0f};
+    static constexpr FieldRange kMaxClimbRange{0.0f, 5.0f};
+
     float agentRadius = 0.4f;  // metres kept clear of obstacles and floor edges
     float agentHeight = 2.0f;  // metres of headroom
     float cellSize = 0.2f;     // metres

@@ -19,12 +19,16 @@ class Collider : public ComponentOf<Collider, Component> {
     Collider() = default;
     Collider(const Collider& other) : ComponentOf(other), shape(other.shape) {}
 
+    // What scene data may set, in metres.
+    static constexpr FieldRange kCenterRange{-1000.0f, 1000.0f};
+    static constexpr FieldRange kSizeRange{0.0f, 1000.0f};
+
     ColliderShape shape;
 
     void describe(Fields& f) override {
         f.sceneChoice("shape", shape.kind, kShapeNames);
-        f.scene("center", shape.center);
-        f.scene("size", shape.size);
+        f.scene("center", shape.center, kCenterRange);
+        f.scene("size", shape.size, kSizeRange);
         f.scene("isTrigger", shape.isTrigger);
     }
 

@@ -19,11 +19,14 @@ class RigidBody : public ComponentOf<RigidBody, Component> {
     RigidBody(const RigidBody& other)
         : ComponentOf(other), mass(other.mass), useGravity(other.useGravity) {}
 
+    // What scene data may set: forces divide by the mass.
+    static constexpr FieldRange kMassRange{0.001f, 1.0e6f};
+
     float mass = 1.0f;  // kilograms
     bool useGravity = true;
 
     void describe(Fields& f) override {
-        f.scene("mass", mass);
+        f.scene("mass", mass, kMassRange);
         f.scene("useGravity", useGravity);
     }
 

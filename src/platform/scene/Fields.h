@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,10 +56,18 @@ using FieldValue =
                  std::vector<std::string>*, std::vector<glm::vec3>*, std::vector<ObjectRef>*,
                  ComponentRefListField, ChoiceField, std::vector<MethodBinding>*>;
 
+// The values scene data may give a number (or each part of a vector): the engine's libraries
+// hang or fail on sizes and speeds far outside what a depot uses.
+struct FieldRange {
+    float least;
+    float most;
+};
+
 struct FieldInfo {
     std::string_view name;
     FieldValue value;
-    bool sceneSettable;  // false: runtime state, written by the dump only
+    bool sceneSettable;               // false: runtime state, written by the dump only
+    std::optional<FieldRange> range;  // checked by the scene loader
 };
 
 class Fields {
@@ -68,12 +77,17 @@ class Fields {
     // A value or reference that scene data may set.
     template <class T>
     void scene(std::string_view name, T& value) {
-        Field(FieldInfo{name, Erase(value), true});
+        Field(FieldInfo{name, Erase(value), true, std::nullopt});
+    }
+    // A number or vector that scene data may set within `range`.
+    template <class T>
+    void scene(std::string_view name, T& value, FieldRange range) {
+        Field(FieldInfo{name, Erase(value), true, range});
     }
     // Runtime state: dumped, never read from scene data.
     template <class T>
     void state(std::string_view name, T& value) {
-        Field(FieldInfo{name, Erase(value), false});
+        Field(FieldInfo{name, Erase(value), false, std::nullopt});
     }
     template <class Enum>
     void sceneChoice(std::string_view name, Enum& value, std::span<const std::string_view> names) {
@@ -81,7 +95,7 @@ class Fields {
             name,
             ChoiceField{[&value] { return static_cast<int>(value); },
                         [&value](int chosen) { value = static_cast<Enum>(chosen); }, names},
-            true});
+            true, std::nullopt});
     }
     // A method that a button may be bound to in scene data.
     virtual void method(std::string_view /*name*/, const std::function<void()>& /*call*/) {}

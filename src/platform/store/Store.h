@@ -2,13 +2,16 @@
 // Reads come from memory; writes go to memory at once and are written back together, in one
 // transaction, when the game loop calls WriteBack() at the end of the frame. Save() writes back
 // at once and makes the data durable. Both hand their rows to the StoreWriter and return: the
-// disk work runs off the game's frames, in the order it was handed over. A save file that is broken
-// (not a database, damaged, of the wrong shape, cut short) is moved aside, never deleted or
-// overwritten, and the game starts from an empty store; every check reads only, so the copy set
-// aside is the player's file. A sound save that cannot be written is read and left untouched, and
-// the game plays on from it in memory. Its code is in Store.cpp (the values in memory and their
-// write-back) and StoreFile.cpp (opening the save file and its checks). Depends on: StoreWriter,
-// SQLite 3 (private to those sources), Log.
+// disk work runs off the game's frames, in the order it was handed over. A save file that is
+// broken (not a database, damaged, of the wrong shape, cut short) is moved aside, never deleted
+// or overwritten, and the game starts from an empty store; every check reads private copies, so
+// what is set aside is the player's bytes as they were. A sound save whose write-ahead log is not
+// (a log left by another database) keeps the save and sets only the log aside. A sound save that
+// cannot be written is read from a copy, left untouched with nothing made beside it, and the game
+// plays on from it in memory.
+// Its code is in Store.cpp (the values in memory and their write-back) and StoreFile.cpp (opening
+// the save file and its checks).
+// Depends on: StoreWriter, SQLite 3 (private to those sources), Log.
 #pragma once
 
 #include <filesystem>
@@ -118,12 +121,25 @@ class Store {
 
     Store() = default;
 
+    // What the checks of a save's write-ahead log found.
+    enum class LogVerdict {
+        noneOrSound,  // no log, or the save with its log is sound (or could not be checked)
+        logBroken,    // the save alone is sound, with its log it is not
+        saveBroken,   // the save is broken alone and with its log
+    };
+
     static Store SetAside(const std::filesystem::path& file, SaveAccess access);
+    static LogVerdict JudgeLog(const std::filesystem::path& file);
     static Store OpenWithoutWriting(const std::filesystem::path& file);
+    static Store PlayWithoutWriting(Store loaded, const std::filesystem::path& file);
 
     // Each returns the problem found, or nothing when all went well.
     std::optional<StoreOpenProblem> Open(const std::string& location, bool onDisk);
-    std::optional<StoreOpenProblem> OpenForReading(const std::string& uri);
+    // Load the values of a private copy of the save file, alone (without its write-ahead log)
+    // or with its log, and keep no connection: the files themselves are only read.
+    std::optional<StoreOpenProblem> LoadCopyAlone(const std::filesystem::path& file);
+    std::optional<StoreOpenProblem> LoadCopyWithLog(const std::filesystem::path& file);
+    std::optional<StoreOpenProblem> CheckAndLoad();
     // Whether the last failure was a lock that another connection holds.
     bool LockedByAnother() const;
     std::optional<std::string> PrepareStatements();

@@ -5,11 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -46,6 +47,9 @@ constexpr std::string_view kReadOnlyNotice =
 constexpr std::string_view kBusyNotice =
     "Another copy of the game is using your saved game. You can play, but progress will not be "
     "kept.";
+constexpr std::string_view kLogSetAsideNotice =
+    "The latest changes to your saved game could not be read and were set aside. You play on "
+    "from the game as it was saved before them.";
 constexpr std::string_view kUnsavableNotice =
     "Your game cannot be saved on this device. You can play, but progress will not be kept.";
 
@@ -72,6 +76,11 @@ constexpr std::size_t kDatabaseHeaderSize = 100;
 constexpr std::size_t kPageSizeOffset = 16;
 constexpr std::size_t kSmallestPage = 512;
 constexpr std::size_t kLargestPage = 65536;
+// The file format versions for writing and reading: 2 marks a database in WAL mode, which an
+// in-memory copy cannot be; 1 reads the same pages without a log.
+constexpr std::size_t kWriteVersionOffset = 18;
+constexpr std::size_t kReadVersionOffset = 19;
+constexpr char kRollbackJournalVersion = 1;
 
 // Enough to find a free name even after many failures within one second.
 constexpr int kMostSetAsideNames = 1000;
@@ -170,22 +179,6 @@ std::optional<std::string> NotADatabaseFile(const fs::path& file) {
     return std::nullopt;
 }
 
-// "file:" and the path with every byte a URI may not hold as it is written as %XX.
-std::string FileUri(const fs::path& file, std::string_view query) {
-    std::string uri = "file:";
-    for (const char c : fs::absolute(file).string()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += c;
-        } else {
-            uri += fmt::format("%{:02X}", byte);
-        }
-    }
-    uri += '?';
-    uri += query;
-    return uri;
-}
-
 // The journal mode the save runs in. In the browser the save folder lives in memory and the
 // page copies its changed files whole to its storage after each write-back: a rollback journal
 // that is deleted at each commit leaves save.db alone to copy, where a write-ahead log would
@@ -275,37 +268,125 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error));
 }
 
-// Renames the save file and its write-ahead log files to save.db.broken-<UTC time>, choosing a
-// name that is free so that no earlier broken save is overwritten.
-std::optional<fs::path> MoveAside(const fs::path& file) {
+bool IsRegularFile(const fs::path& file) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
+bool HasBytes(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return !error && size > 0;
+}
+
+// The whole file (no bytes when there is none), or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    if (!Exists(file)) {
+        return std::string();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool WriteWholeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+// A folder of its own under the system's temporary folder, removed with what it holds.
+class PrivateFolder {
+  public:
+    PrivateFolder() {
+        std::error_code error;
+        const fs::path base = fs::temp_directory_path(error);
+        if (error) {
+            return;
+        }
+        std::string pattern = (base / "parcel-depot-check-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~PrivateFolder() {
+        if (!path_.empty()) {
+            std::error_code error;
+            fs::remove_all(path_, error);
+        }
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// A free name save.db.broken-<UTC time>[-n] beside the save, free for the save file and its
+// write-ahead log files too, so that no earlier broken save is overwritten.
+std::optional<fs::path> FreeSetAsideName(const fs::path& file) {
     const std::string stem = ".broken-" + UtcStamp();
     for (int attempt = 0; attempt < kMostSetAsideNames; ++attempt) {
         const std::string suffix = attempt == 0 ? stem : fmt::format("{}-{}", stem, attempt);
         const fs::path target = WithSuffix(file, suffix);
-        if (Exists(target) || Exists(WithSuffix(target, "-wal")) ||
-            Exists(WithSuffix(target, "-shm"))) {
-            continue;
+        if (!Exists(target) && !Exists(WithSuffix(target, "-wal")) &&
+            !Exists(WithSuffix(target, "-shm"))) {
+            return target;
         }
-        std::error_code error;
-        fs::rename(file, target, error);
-        if (error) {
-            Log::Error("The unreadable save file {} cannot be moved aside: {}", file.string(),
-                       error.message());
-            return std::nullopt;
-        }
-        for (std::string_view companion : {"-wal", "-shm"}) {
-            if (Exists(WithSuffix(file, companion))) {
-                fs::rename(WithSuffix(file, companion), WithSuffix(target, companion), error);
-                if (error) {
-                    Log::Error("The file {}{} cannot be moved aside: {}", file.string(), companion,
-                               error.message());
-                }
-            }
-        }
-        return target;
     }
     Log::Error("No free name is left to move the unreadable save file {} aside", file.string());
     return std::nullopt;
+}
+
+// Renames the write-ahead log files of `file` (those that exist) to those of `target`.
+void MoveLogAside(const fs::path& file, const fs::path& target) {
+    for (std::string_view companion : {"-wal", "-shm"}) {
+        if (Exists(WithSuffix(file, companion))) {
+            std::error_code error;
+            fs::rename(WithSuffix(file, companion), WithSuffix(target, companion), error);
+            if (error) {
+                Log::Error("The file {}{} cannot be moved aside: {}", file.string(), companion,
+                           error.message());
+            }
+        }
+    }
+}
+
+// Renames the save file and its write-ahead log files to save.db.broken-<UTC time>, as they are.
+std::optional<fs::path> MoveAside(const fs::path& file) {
+    const auto target = FreeSetAsideName(file);
+    if (!target) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::rename(file, *target, error);
+    if (error) {
+        Log::Error("The unreadable save file {} cannot be moved aside: {}", file.string(),
+                   error.message());
+        return std::nullopt;
+    }
+    MoveLogAside(file, *target);
+    return target;
+}
+
+// Renames only the write-ahead log files, leaving the save file itself where it is.
+bool MoveOnlyLogAside(const fs::path& file) {
+    const auto target = FreeSetAsideName(file);
+    if (!target) {
+        return false;
+    }
+    MoveLogAside(file, *target);
+    Log::Error("The write-ahead log of {} was moved to {}-wal", file.string(), target->string());
+    return !Exists(WithSuffix(file, "-wal"));
 }
 
 }  // namespace
@@ -345,9 +426,30 @@ Store Store::OpenFile(const fs::path& folder, SaveAccess access) {
         }
         return OpenWithoutWriting(file);
     }
+
+    std::optional<std::string_view> logNotice;
+    switch (JudgeLog(file)) {
+        case LogVerdict::noneOrSound:
+            break;
+        case LogVerdict::logBroken:
+            if (!MoveOnlyLogAside(file)) {
+                return OpenWithoutWriting(file);
+            }
+            logNotice = kLogSetAsideNotice;
+            break;
+        case LogVerdict::saveBroken:
+            return SetAside(file, access);
+    }
+
+    const bool hadSave = HasBytes(file);
+    const std::array<bool, 3> existedBefore{Exists(file), Exists(WithSuffix(file, "-wal")),
+                                            Exists(WithSuffix(file, "-shm"))};
     Store store;
     const auto problem = store.Open(file.string(), true);
     if (!problem) {
+        if (logNotice) {
+            store.notice_ = std::string(*logNotice);
+        }
         return store;
     }
     Log::Error("The save file {} cannot be used: {}", file.string(), problem->text);
@@ -360,7 +462,16 @@ Store Store::OpenFile(const fs::path& folder, SaveAccess access) {
         unsaved.notice_ = kBusyNotice;
         return unsaved;
     }
-    if (!Exists(file)) {
+    if (!hadSave) {
+        // Nothing of the player's is there: take away what this attempt made.
+        const std::array<fs::path, 3> made{file, WithSuffix(file, "-wal"),
+                                           WithSuffix(file, "-shm")};
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            std::error_code error;
+            if (!existedBefore[i] && IsRegularFile(made[i])) {
+                fs::remove(made[i], error);
+            }
+        }
         Log::Error("No save file can be created in {}; progress will not be kept", folder.string());
         Store unsaved = OpenInMemory();
         unsaved.notice_ = kUnsavableNotice;
@@ -370,6 +481,43 @@ Store Store::OpenFile(const fs::path& folder, SaveAccess access) {
         return SetAside(file, access);
     }
     return OpenWithoutWriting(file);
+}
+
+// Checks private copies, so that neither the save nor its log is changed by the check: a log
+// that SQLite replays into the save would be written into it when the connection closes.
+Store::LogVerdict Store::JudgeLog(const fs::path& file) {
+    if (!IsRegularFile(WithSuffix(file, "-wal"))) {
+        return LogVerdict::noneOrSound;
+    }
+    if (!HasBytes(file)) {
+        // SQLite would take the log for the new save's own once it turns the log on.
+        Log::Error("A write-ahead log lies beside no save file in {}; it is set aside",
+                   file.parent_path().string());
+        return LogVerdict::logBroken;
+    }
+    Store withLog;
+    const auto logProblem = withLog.LoadCopyWithLog(file);
+    if (!logProblem) {
+        return LogVerdict::noneOrSound;
+    }
+    if (!logProblem->brokenFile) {
+        Log::Error(
+            "The save file {} with its write-ahead log cannot be checked ({}); it is "
+            "opened as it is",
+            file.string(), logProblem->text);
+        return LogVerdict::noneOrSound;
+    }
+    Store alone;
+    if (const auto aloneProblem = alone.LoadCopyAlone(file)) {
+        Log::Error("The save file {} cannot be used alone ({}) or with its write-ahead log ({})",
+                   file.string(), aloneProblem->text, logProblem->text);
+        return LogVerdict::saveBroken;
+    }
+    Log::Error(
+        "The save file {} is sound but its write-ahead log is not ({}); the log is set "
+        "aside",
+        file.string(), logProblem->text);
+    return LogVerdict::logBroken;
 }
 
 Store Store::SetAside(const fs::path& file, SaveAccess access) {
@@ -395,32 +543,95 @@ Store Store::SetAside(const fs::path& file, SaveAccess access) {
     return fresh;
 }
 
-// Reads a save that cannot be written and keeps its values in memory only: the file is left
-// exactly as it is. A save in WAL mode whose folder allows no -shm file can still be read as
-// an unchanging file.
+// Reads a save that cannot be written and keeps its values in memory only. It reads private
+// copies, so the file is left exactly as it is and nothing is made beside it: with its
+// write-ahead log when that is sound, else the file alone.
 Store Store::OpenWithoutWriting(const fs::path& file) {
-    std::optional<StoreOpenProblem> problem;
-    for (std::string_view query : {"mode=ro", "immutable=1"}) {
-        Store store;
-        problem = store.OpenForReading(FileUri(file, query));
+    if (IsRegularFile(WithSuffix(file, "-wal"))) {
+        Store withLog;
+        const auto problem = withLog.LoadCopyWithLog(file);
         if (!problem) {
-            Log::Error(
-                "The save file {} cannot be written; the game plays on from it, but "
-                "progress will not be kept",
-                file.string());
-            store.database_.reset();  // nothing is written back
-            store.notice_ = kReadOnlyNotice;
-            return store;
+            return PlayWithoutWriting(std::move(withLog), file);
         }
-        if (problem->brokenFile) {
-            break;
-        }
+        Log::Error(
+            "The save file {} cannot be read with its write-ahead log ({}); the file "
+            "alone is read",
+            file.string(), problem->text);
+    }
+    Store alone;
+    const auto problem = alone.LoadCopyAlone(file);
+    if (!problem) {
+        return PlayWithoutWriting(std::move(alone), file);
     }
     Log::Error("The save file {} can be neither written nor read ({}); it is kept as it is",
                file.string(), problem->text);
     Store unsaved = OpenInMemory();
     unsaved.notice_ = kBrokenKeptNotice;
     return unsaved;
+}
+
+Store Store::PlayWithoutWriting(Store loaded, const fs::path& file) {
+    Log::Error(
+        "The save file {} cannot be written; the game plays on from it, but progress "
+        "will not be kept",
+        file.string());
+    loaded.notice_ = kReadOnlyNotice;
+    return loaded;
+}
+
+std::optional<StoreOpenProblem> Store::LoadCopyAlone(const fs::path& file) {
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        return StoreOpenProblem{"the file cannot be read", false};
+    }
+    if (bytes->size() >= kDatabaseHeaderSize && (*bytes)[kWriteVersionOffset] == 2 &&
+        (*bytes)[kReadVersionOffset] == 2) {
+        (*bytes)[kWriteVersionOffset] = kRollbackJournalVersion;
+        (*bytes)[kReadVersionOffset] = kRollbackJournalVersion;
+    }
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr);
+    database_.reset(opened);
+    if (result != SQLITE_OK) {
+        return SqliteProblem(opened);
+    }
+    if (!bytes->empty()) {
+        const auto size = static_cast<sqlite3_int64>(bytes->size());
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes->size()));
+        if (copy == nullptr) {
+            return StoreOpenProblem{"out of memory", false};
+        }
+        std::copy(bytes->begin(), bytes->end(), copy);
+        if (sqlite3_deserialize(opened, "main", copy, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+            SQLITE_OK) {
+            return SqliteProblem(opened);
+        }
+    }
+    auto problem = CheckAndLoad();
+    database_.reset();
+    return problem;
+}
+
+std::optional<StoreOpenProblem> Store::LoadCopyWithLog(const fs::path& file) {
+    const PrivateFolder folder;
+    const fs::path copy = folder.Path() / kFileName;
+    const std::optional<std::string> fileBytes = ReadWholeFile(file);
+    const std::optional<std::string> logBytes = ReadWholeFile(WithSuffix(file, "-wal"));
+    if (folder.Path().empty() || !fileBytes || !logBytes || !WriteWholeFile(copy, *fileBytes) ||
+        !WriteWholeFile(WithSuffix(copy, "-wal"), *logBytes)) {
+        return StoreOpenProblem{"no copy of the file and its log can be made to check", false};
+    }
+    sqlite3* opened = nullptr;
+    const int result =
+        sqlite3_open_v2(copy.string().c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    database_.reset(opened);
+    if (result != SQLITE_OK) {
+        return SqliteProblem(opened);
+    }
+    auto problem = CheckAndLoad();
+    database_.reset();  // before the copy is removed
+    return problem;
 }
 
 bool Store::LockedByAnother() const {
@@ -470,19 +681,12 @@ std::optional<StoreOpenProblem> Store::Open(const std::string& location, bool on
     return Load();
 }
 
-std::optional<StoreOpenProblem> Store::OpenForReading(const std::string& uri) {
-    sqlite3* opened = nullptr;
-    const int result =
-        sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    database_.reset(opened);
-    if (result != SQLITE_OK) {
-        return SqliteProblem(opened);
-    }
-    if (auto problem = CheckIntegrity(opened)) {
+std::optional<StoreOpenProblem> Store::CheckAndLoad() {
+    if (auto problem = CheckIntegrity(database_.get())) {
         return problem;
     }
     bool hasTable = false;
-    if (auto problem = FindTable(opened, hasTable)) {
+    if (auto problem = FindTable(database_.get(), hasTable)) {
         return problem;
     }
     return hasTable ? Load() : std::nullopt;

@@ -64,7 +64,7 @@ std::vector<double> AdsFixture::RequestTimes(const std::string& service, const s
     return times;
 }
 
-int AdsFixture::EventCount(const std::vector<AttributionEvent>& events, const std::string& name) {
+int AdsFixture::EventCount(const std::deque<AttributionEvent>& events, const std::string& name) {
     return static_cast<int>(std::count_if(
         events.begin(), events.end(), [&](const AttributionEvent& e) { return e.name == name; }));
 }

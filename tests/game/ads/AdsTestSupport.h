@@ -4,6 +4,7 @@
 // Depends on: SceneFixture, MyAdsManager, AdServices.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,12 @@ class AdsFixture : public SceneFixture {
     SimulatedAdServices& ads() { return SimulatedAdServices::Of(engine().ads()); }
     AdSimulation& simulation() { return ads().simulation(); }
     SimulatedMediationSdk& mediation() { return ads().simulatedMediation(); }
-    const std::vector<AttributionEvent>& eventsA() { return ads().attributionAEvents().events(); }
-    const std::vector<AttributionEvent>& eventsB() { return ads().attributionBEvents().events(); }
+    const std::deque<AttributionEvent>& eventsA() { return ads().attributionAEvents().events(); }
+    const std::deque<AttributionEvent>& eventsB() { return ads().attributionBEvents().events(); }
     // Times of the requests a service got for an action (and a unit, when given).
     std::vector<double> RequestTimes(const std::string& service, const std::string& action,
                                      const std::string& adUnitId = {});
-    static int EventCount(const std::vector<AttributionEvent>& events, const std::string& name);
+    static int EventCount(const std::deque<AttributionEvent>& events, const std::string& name);
 
     MyAdsManager* manager_ = nullptr;
     Image* progressBar_ = nullptr;

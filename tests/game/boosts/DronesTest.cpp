@@ -11,6 +11,7 @@
 
 #include "game/boosts/DroneController.h"
 #include "game/boosts/DronesManager.h"
+#include "game/boosts/RewardVideosManager.h"
 #include "game/cars/CarManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RewardTextManager.h"
@@ -258,6 +259,37 @@ TEST_F(DronesTest, severalDronesWorkAtOnce) {
     EXPECT_EQ(BoxesIn(car), 12);
     EXPECT_FALSE(first.gameObject().activeSelf());
     EXPECT_FALSE(second.gameObject().activeSelf());
+}
+
+// A granted drone that has hidden after its trips flies again for the next grant, instead of a
+// new copy: days of play keep as many drones as ever flew at once.
+TEST_F(DronesTest, aGrantReusesADroneThatHasHiddenAndMakesANewOneOnlyWhenAllFly) {
+    auto& offers = ObjectWith<RewardVideosManager>("Boost Offers");
+    offers.droneTemplate = droneTemplate;
+    offers.droneStartPsition = &Object("Drone Start", {0.0f, kFlightHeight, 10.0f});
+    CarManager& car = Car(Port(4.0f));
+    Load();
+
+    offers.ActivateDrones();
+    Step();
+    const std::vector<DroneController*> granted = scene().FindObjectsOfType<DroneController>();
+    ASSERT_EQ(granted.size(), 1u);
+    DroneController& drone = *granted.front();
+    RunSeconds(60.0);
+    ASSERT_EQ(BoxesIn(car), 6);
+    ASSERT_FALSE(drone.gameObject().activeSelf()) << "done, the drone hides";
+
+    offers.ActivateDrones();
+    EXPECT_TRUE(drone.gameObject().activeSelf()) << "the hidden drone flies again";
+    EXPECT_EQ(drone.transform().position(), glm::vec3(0.0f, kFlightHeight, 10.0f));
+    EXPECT_EQ(drone.currentDeliver, 0);
+    offers.ActivateDrones();  // while it flies: a second drone
+    Step();
+    EXPECT_EQ(scene().FindObjectsOfType<DroneController>().size(), 2u);
+    RunSeconds(60.0);
+    EXPECT_EQ(BoxesIn(car), 18) << "each flight delivers its six boxes";
+    EXPECT_EQ(drone.currentDeliver, 6);
+    EXPECT_FALSE(drone.gameObject().activeSelf()) << "and hides again";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(UpgradeCarTest, freshStationSetsTheFirstCapacityAndEachPaidStepTheNext) {
     EXPECT_EQ(store().GetInt("Car Upgrade Price1", -1), 200);
     EXPECT_EQ(storedMoney(), 900);
     auto lastStep = [&] {
-        const std::vector<GameEvent>& events = engine().events().events();
+        const auto& events = engine().events().events();
         const auto step = std::find_if(events.rbegin(), events.rend(), [](const GameEvent& e) {
             return e.kind == GameEventKind::stationStep;
         });

@@ -1,4 +1,6 @@
 // The start scene opens the stored level; the tutorial pointer shows until it is completed.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "game/core/SaveKeys.h"
@@ -49,9 +51,18 @@ TEST_F(StartAndTutorialTest, storedLevelIsOpened) {
     EXPECT_EQ(OpenedLevel(), 2);
 }
 
-TEST_F(StartAndTutorialTest, storedLevelOutsideTheBuildOpensLevelOne) {
-    store().SetInt(keys::kLevel, 7);
-    EXPECT_EQ(OpenedLevel(), 1);
+// The build has levels 1 and 2: a level beyond opens the last, one below the first the first.
+TEST_F(StartAndTutorialTest, storedLevelOutsideTheBuildOpensTheNearestLevel) {
+    const struct {
+        int stored;
+        int opened;
+    } cases[] = {{7, 2}, {3, 2},  {std::numeric_limits<int>::max(), 2},
+                 {0, 1}, {-1, 1}, {std::numeric_limits<int>::min(), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().SetInt(keys::kLevel, c.stored);
+        EXPECT_EQ(OpenedLevel(), c.opened);
+    }
 }
 
 TEST_F(StartAndTutorialTest, pointerShowsWhileTheTutorialIsUncompleted) {

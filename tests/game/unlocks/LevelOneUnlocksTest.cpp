@@ -68,7 +68,7 @@ TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
     store().SetInt("3Price", 321);
     store().SetString("Egg Machine", "Unlocked");
     store().SetString("Apple Machine", "Unlocked");
-    store().SetInt("Meat MachinePrice", 456);
+    store().SetInt("Meat MachinePrice", 256);
     store().SetInt(keys::CarUpgradeIndex(1), 2);
     store().SetInt(keys::CarUpgradePrice(1), 99);
     store().SetInt(keys::CarUpgradeIndex(2), 3);  // the last step: the station is finished
@@ -84,7 +84,7 @@ TEST_F(LevelOneUnlocks, restartRestoresEveryZoneFromTheStore) {
     EXPECT_TRUE(Shown("Back Hall"));
     EXPECT_TRUE(Shown("Back Hall Wall"));
     EXPECT_FALSE(Shown("Depot/Wall South"));
-    EXPECT_EQ(Label("Back Hall/Meat Zone/Display/Price"), "456");
+    EXPECT_EQ(Label("Back Hall/Meat Zone/Display/Price"), "256");
     EXPECT_FALSE(Shown("Back Hall/Meat Line/Machine"));
     EXPECT_TRUE(Shown("Gold Pad"));  // revealed by port 2, opened only by a video
     EXPECT_FALSE(Shown("Gold Line/Machine"));

@@ -147,7 +147,7 @@ TEST_F(UnlockMachineTest, finalStepGrantsExperienceAtOnceAndShowsMachineThenStoc
     }
     EXPECT_FALSE(zone_.display->activeSelf());
     // One event, with the scene's full price and the wallet after the last step.
-    const std::vector<GameEvent>& posted = engine().events().events();
+    const auto& posted = engine().events().events();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].kind, GameEventKind::zoneOpened);
     EXPECT_EQ(posted[0].name, "Orange Machine Zone");

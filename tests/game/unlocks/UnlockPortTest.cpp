@@ -3,6 +3,7 @@
 // the first car at once (a restore does not), port 1 completes the tutorial, and an opened zone
 // hides itself 5 s later.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,41 @@ TEST_F(UnlockPortTest, restoreReopensOpenPortsInOrderWithoutCallingCars) {
     EXPECT_FALSE(port(1).zone->gameObject().activeSelf());
     EXPECT_FALSE(port(2).zone->gameObject().activeSelf());
     EXPECT_TRUE(port(3).zone->gameObject().activeSelf());
+}
+
+TEST_F(UnlockPortTest, aStoredPortNumberBelowZeroReadsAsNoPortOpen) {
+    store().SetInt(keys::kUnlockedPort, -1);
+    Rebuild();
+    Step(2);
+    EXPECT_TRUE(port(1).display->activeSelf()) << "port 1 is on offer, as with no port open";
+    EXPECT_EQ(port(1).label->text, "50");
+    PayPort(1);
+    Step();
+    EXPECT_EQ(factory_.carCount(), 1);
+    EXPECT_EQ(store().GetInt(keys::kUnlockedPort, 0), 1);
+}
+
+// A stored remainder outside 0 to the price is taken as the full price; one inside is kept.
+TEST_F(UnlockPortTest, aStoredRemainderOutsideItsPriceTakesTheFullPrice) {
+    struct Case {
+        int stored;
+        int price;
+    };
+    for (const Case c :
+         {Case{-1, kPortPrice}, Case{-2, kPortPrice}, Case{kPortPrice + 1, kPortPrice},
+          Case{std::numeric_limits<int>::min(), kPortPrice},
+          Case{std::numeric_limits<int>::max(), kPortPrice}, Case{1, 1}, Case{20, 20},
+          Case{kPortPrice, kPortPrice}}) {
+        SCOPED_TRACE(c.stored);
+        store().DeleteAll();
+        store().SetInt(keys::kCurrentMoney, 150);
+        store().SetInt("1Price", c.stored);
+        Rebuild();
+        Step(2);
+        EXPECT_EQ(port(1).zone->price, c.price);
+        PayPort(1);
+        EXPECT_EQ(storedMoney(), 150 - c.price) << "the wallet pays what is left, never less";
+    }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(UpgradePlayerTest, aBalanceEqualToThePriceBuysAndStoresWalletAndStepToget
     EXPECT_NE(progress(), kNewPlayer) << "a paid step grants experience";
     EXPECT_EQ(storedMoney(), 0);
     EXPECT_EQ(store().GetInt(keys::kPlayerCapacityIndex, -1), 1);
-    const std::vector<GameEvent>& events = engine().events().events();
+    const auto& events = engine().events().events();
     const auto bought = std::find_if(events.begin(), events.end(), [](const GameEvent& event) {
         return event.kind == GameEventKind::upgradeStep;
     });

@@ -136,7 +136,7 @@ TEST_F(WelcomeBackTest, aRewardedVideoPaysTheOfferTwiceOverAndHoldsTheFuelGaugeB
     EXPECT_LE(ads_->elapsed, MyAdsManager::kAdTimerCeiling);
     EXPECT_FALSE(popupOpen());
     EXPECT_EQ(store().GetInt(keys::kWelcomeBackMoney, -1), 0);
-    const std::vector<GameEvent>& events = engine().events().events();
+    const auto& events = engine().events().events();
     const auto claim = std::find_if(events.rbegin(), events.rend(), [](const GameEvent& event) {
         return event.kind == GameEventKind::welcomeBack;
     });

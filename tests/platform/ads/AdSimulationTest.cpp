@@ -56,6 +56,26 @@ class SimulatedAds : public ::testing::Test {
     std::vector<std::string> log;
 };
 
+TEST_F(SimulatedAds, theRecordKeepsTheLatestRequestsAndCountsThemAll) {
+    AdSimulation& simulation = ads.simulation();
+    const std::size_t extra = 10;
+    const std::size_t total = AdSimulation::kKeptRequests + extra;
+    for (std::size_t i = 0; i < total; ++i) {
+        simulation.Record("direct", "load", std::to_string(i));
+    }
+    EXPECT_EQ(simulation.requests().size(), AdSimulation::kKeptRequests) << "the record is bounded";
+    EXPECT_EQ(simulation.requests().front().adUnitId, std::to_string(extra));
+    EXPECT_EQ(simulation.requestCount(), total);
+
+    const std::vector<AdRequest> latest = simulation.RequestsAfter(total - 2);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].adUnitId, std::to_string(total - 2));
+    EXPECT_EQ(latest[1].adUnitId, std::to_string(total - 1));
+    EXPECT_TRUE(simulation.RequestsAfter(total).empty());
+    EXPECT_EQ(simulation.RequestsAfter(0).size(), AdSimulation::kKeptRequests)
+        << "what was dropped is gone; the rest is there";
+}
+
 TEST_F(SimulatedAds, loadFillsAfterTheConfiguredDelay) {
     rewarded().Load("rv");
     Run(2.0 - 2 * kFrame);

@@ -524,6 +524,165 @@ INSTANTIATE_TEST_SUITE_P(
         "CREATE TABLE prefs(name TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)",
         "CREATE TABLE scores(player TEXT, points INTEGER)"));
 
+// ---- Write-ahead logs left beside a save ------------------------------------------------------
+
+// The names in the folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bytes of the write-ahead log of another WAL database with a table `t`, left as a killed
+// program leaves it (never checkpointed).
+std::string ForeignLog() {
+    TemporaryFolder other;
+    const fs::path file = other.Path() / "other.db";
+    sqlite3* database = nullptr;
+    sqlite3_open(file.string().c_str(), &database);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                            "CREATE TABLE t(x)", "INSERT INTO t VALUES (1), (2)"}) {
+        EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    std::string log = ReadBytes(fs::path(file) += "-wal");
+    sqlite3_close(database);
+    EXPECT_GT(log.size(), 32u);
+    return log;
+}
+
+class StoreFileLog : public StoreFile {
+  protected:
+    fs::path Companion(std::string_view suffix) const { return fs::path(SaveFile()) += suffix; }
+
+    void MakeSave(int money) const {
+        Store store = Open();
+        store.SetInt("currentMoney", money);
+        store.Save();
+    }
+    void PutLog(const std::string& bytes) const {
+        std::ofstream(Companion("-wal"), std::ios::binary) << bytes;
+    }
+    // The set-aside write-ahead logs.
+    std::vector<fs::path> SetAsideLogs() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder_.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("save.db.broken-") && name.ends_with("-wal")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(StoreFileLog, aForeignLogCostsNeitherTheSaveNorItsBytes) {
+    MakeSave(640);
+    const std::string save = ReadBytes(SaveFile());
+    const std::string foreign = ForeignLog();
+    PutLog(foreign);
+
+    Store store = Open();
+    EXPECT_EQ(ReadBytes(SaveFile()), save) << "checking wrote nothing into the save";
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 640);
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("latest changes"), std::string::npos) << *notice;
+    EXPECT_TRUE(SetAsideFiles(folder_.Path()).empty()) << "the save itself stays";
+    const std::vector<fs::path> logs = SetAsideLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadBytes(logs.front()), foreign) << "the log is set aside byte for byte";
+
+    store.SetInt("currentMoney", 700);
+    store.Save();
+    store.WaitForWrites();
+    Store reopened = Open();
+    EXPECT_EQ(reopened.GetInt("currentMoney", 0), 700);
+    EXPECT_FALSE(reopened.TakeNotice());
+}
+
+TEST_F(StoreFileLog, keepsTheChangesInItsOwnLogAfterAKill) {
+    MakeSave(10);
+    TemporaryFolder killed;
+    {
+        Store store = Open();
+        store.SetInt("currentMoney", 99);
+        store.WriteBack();
+        store.WaitForWrites();  // the writer has committed what was handed over
+        // What a killed game leaves: the file and its log, never checkpointed.
+        fs::copy_file(SaveFile(), killed.Path() / Store::kFileName);
+        fs::copy_file(Companion("-wal"), killed.Path() / "save.db-wal");
+    }
+    Store store = Store::OpenFile(killed.Path());
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 99);
+    EXPECT_FALSE(store.TakeNotice());
+}
+
+TEST_F(StoreFileLog, setsAsideAForeignLogBesideNoSave) {
+    const std::string foreign = ForeignLog();
+    PutLog(foreign);
+
+    Store store = Open();
+    EXPECT_TRUE(store.Entries().empty());
+    const std::vector<fs::path> logs = SetAsideLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadBytes(logs.front()), foreign);
+    store.SetInt("currentMoney", 150);
+    store.Save();
+    store.WaitForWrites();
+    EXPECT_EQ(Open().GetInt("currentMoney", 0), 150);
+}
+
+TEST_F(StoreFileLog, aBrokenSaveWithABrokenLogIsSetAsideAsItWas) {
+    WriteGarbage(std::string(4096, 'x'));
+    const std::string foreign = ForeignLog();
+    PutLog(foreign);
+
+    Store store = Open();
+    EXPECT_TRUE(store.Entries().empty());
+    const std::vector<fs::path> saves = SetAsideFiles(folder_.Path());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(ReadBytes(saves.front()), std::string(4096, 'x'));
+    ASSERT_EQ(SetAsideLogs().size(), 1u);
+    EXPECT_EQ(ReadBytes(SetAsideLogs().front()), foreign);
+}
+
+TEST_F(StoreFileLog, aSaveItCannotWriteIsReadPastAForeignLogAndNothingIsMadeBesideIt) {
+    MakeSave(640);
+    const std::string save = ReadBytes(SaveFile());
+    const std::string foreign = ForeignLog();
+    PutLog(foreign);
+
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 640);
+    EXPECT_EQ(FolderNames(folder_.Path()), (std::vector<std::string>{"save.db", "save.db-wal"}));
+    EXPECT_EQ(ReadBytes(SaveFile()), save);
+    EXPECT_EQ(ReadBytes(Companion("-wal")), foreign);
+}
+
+TEST_F(StoreFileLog, aSaveItCannotWriteGetsNoLogFilesBesideIt) {
+    MakeSave(640);
+    ASSERT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{"save.db"});
+
+    Store store = Store::OpenFile(folder_.Path(), SaveAccess::readOnly);
+    EXPECT_EQ(store.GetInt("currentMoney", 0), 640);
+    EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{"save.db"});
+}
+
+TEST_F(StoreFileLog, aNewSaveThatCannotBeWrittenSaysThereIsNoSavedGameAndLeavesNothing) {
+    // The log cannot be made, as on a full device.
+    fs::create_directory(Companion("-wal"));
+
+    Store store = Open();
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("cannot be saved"), std::string::npos) << *notice;
+    EXPECT_EQ(notice->find("play on from it"), std::string::npos) << *notice;
+    EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{"save.db-wal"});
+}
+
 TEST_F(StoreFile, ignoresOnlyAStoredValueThatDoesNotFitItsKind) {
     {
         Store store = Open();
