@@ -68,6 +68,9 @@ inline constexpr std::string_view kGems = "Gems";
 inline constexpr std::string_view kAdsShownCount = "sum_count_";
 inline constexpr std::string_view kInstallTime = "inst_time";
 
+// Settings the player chose.
+inline constexpr std::string_view kSoundMuted = "soundMuted";  // 1: muted, 0: sound on
+
 // Flag values.
 inline constexpr std::string_view kOld = "old";
 inline constexpr std::string_view kNew = "new";
