@@ -7,7 +7,8 @@
 // Window focus loss and the app's background/foreground events pause and resume the game
 // (WindowInput).
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
-// Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/.
+// Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/,
+// game/core/SaveKeys (the sound choice).
 #include "app/WindowedRunner.h"
 
 #include <chrono>
@@ -20,9 +21,9 @@
 #include <SDL.h>
 
 #include "app/FramePacer.h"
-#include "app/SoundChoice.h"
 #include "app/WindowHost.h"
 #include "app/WindowInput.h"
+#include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
@@ -49,7 +50,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;               // a longer stall is taken as this much
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;  // screenshots step evenly
 constexpr double kNoticeSeconds = 6.0;
-constexpr std::string_view kMutedKey = kSoundMutedKey;
 
 // The state of one windowed run.
 class WindowedLoop {
@@ -67,7 +67,7 @@ class WindowedLoop {
           audio_(audio),
           sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
           input_(engine, hits_),
-          muted_(engine.store().GetInt(kMutedKey, 0) != 0) {
+          muted_(engine.store().GetInt(keys::kSoundMuted, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
         }
@@ -170,8 +170,8 @@ std::optional<int> WindowedLoop::Frame() {
     if (auto notice = host_.TakeNotice()) {
         ShowNotice(std::move(*notice));
     }
-    if (muted_ && !engine_.store().HasKey(kMutedKey)) {
-        engine_.store().SetInt(kMutedKey, 1);  // the choice outlives a cleared store
+    if (muted_ && !engine_.store().HasKey(keys::kSoundMuted)) {
+        engine_.store().SetInt(keys::kSoundMuted, 1);  // the choice outlives a cleared store
     }
     PlaySounds();
     noticeSeconds_ -= elapsed;
@@ -211,7 +211,7 @@ void WindowedLoop::HandleEvent(const SDL_Event& event) {
 
 void WindowedLoop::ToggleMute() {
     muted_ = !muted_;
-    engine_.store().SetInt(kMutedKey, muted_ ? 1 : 0);
+    engine_.store().SetInt(keys::kSoundMuted, muted_ ? 1 : 0);
     if (audio_) {
         audio_->SetMuted(muted_);
     }
