@@ -86,12 +86,8 @@ void AdPacing::ShowInterstitialAds() {
         mediation.Show(manager_.interstitialAdUnit);
         AdAttribution(manager_).OnSaveAdsCount();
         manager_.StartRoutine(AdAttribution::SendToServiceB(manager_, "ShowInterstitialAds"));
-    } else if (mediation.IsReady(manager_.interstitialAltAdUnit)) {
-        manager_.isShowingAds = true;
-        mediation.Show(manager_.interstitialAltAdUnit);
-        AdAttribution(manager_).OnSaveAdsCount();
-        manager_.StartRoutine(
-            AdAttribution::SendToServiceB(manager_, "ShowInterstitialAdWithoutDirectNet"));
+    } else {
+        ShowInterstitialAdAlt();
     }
 }
 
