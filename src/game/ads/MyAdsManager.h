@@ -6,7 +6,7 @@
 //  - AdAttribution: level milestones and ad-show events, each sent 1 to 2 s after its cause.
 //  - AdPacing: the fuel gauge with its refill popup and interstitial, the interstitial sources
 //    in order, app-open ads on resume, the double-experience timer.
-//  - RewardedVideos: from the direct network and the mediation SDK: PlayRV.
+//  - RewardedVideos: PlayRV, from the direct network or the mediation SDK.
 //  - BannerAndMrec.
 // SDK callbacks are guarded by a handle to the manager, so a callback that arrives after the
 // manager's scene has gone does nothing. Keys, unit ids and milestone names come from the
@@ -131,7 +131,7 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     void HideBanner();
 
   private:
-    // The collaborators, each a view of this manager for one role, keep their state here.
+    // Each role's collaborator is a view of this manager: its state is in these fields.
     friend class AdStartup;
     friend class AdConsent;
     friend class AdAttribution;
