@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/SoundChoice.h"
+#include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/GameObject.h"
@@ -129,8 +129,8 @@ void PlayRecorder::NoteAdOnScreen(const AdSimulation& simulation) {
 }
 
 void PlayRecorder::NoteSound(const Store& store, bool byPlayer) {
-    const std::optional<int> sound = store.HasKey(kSoundMutedKey)
-                                         ? std::optional(store.GetInt(kSoundMutedKey, 0))
+    const std::optional<int> sound = store.HasKey(keys::kSoundMuted)
+                                         ? std::optional(store.GetInt(keys::kSoundMuted, 0))
                                          : std::nullopt;
     // A choice the save holds from before is written too; setting it again changes nothing.
     if (byPlayer && sound && sound != fed_.sound) {

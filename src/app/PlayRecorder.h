@@ -9,7 +9,7 @@
 // lines are written and flushed once the frame has run, and a second without input is written as it
 // passes, so a crash or a closed window keeps what was played.
 // Depends on: engine/Engine (input, pause, ad simulation), time/LocalDateTime, app/CommandLine
-// (the headless frame time), app/SoundChoice, store, Log.
+// (the headless frame time), game/core/SaveKeys, store, Log.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/HeadlessRunner.h"
-#include "app/SoundChoice.h"
+#include "game/core/SaveKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Decimal.h"
@@ -471,7 +471,7 @@ bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
             return true;
         case ScriptCommand::Kind::soundOn:
         case ScriptCommand::Kind::soundOff:
-            engine.store().SetInt(kSoundMutedKey,
+            engine.store().SetInt(keys::kSoundMuted,
                                   command.kind == ScriptCommand::Kind::soundOff ? 1 : 0);
             return true;
         case ScriptCommand::Kind::dump:

@@ -22,7 +22,7 @@
 // The whole file is checked when it is read; a path that names no object is found when its line
 // runs, since the scene changes. Either error names the file and the line.
 // Depends on: InputDriver, scene (Engine, Scene), ads (AdSimulation), loader/StateDump,
-// game/player/PlayerController (to find the courier), ui/Button, app/SoundChoice, Log.
+// game/player/PlayerController (to find the courier), ui/Button, game/core SaveKeys, Log.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,8 @@
 // Window focus loss and the app's background/foreground events pause and resume the game
 // (WindowInput).
 // The simulated ads' overlay is drawn over everything and takes every press while it shows.
-// Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/.
+// Depends on: SDL2, platform/scene (Engine, Scene, Camera), platform/ads (through Engine), render/,
+// game/core/SaveKeys (the sound choice).
 #include "app/WindowedRunner.h"
 
 #include <chrono>
@@ -20,9 +21,9 @@
 #include <SDL.h>
 
 #include "app/FramePacer.h"
-#include "app/SoundChoice.h"
 #include "app/WindowHost.h"
 #include "app/WindowInput.h"
+#include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
@@ -70,8 +71,8 @@ class WindowedLoop {
           audio_(audio),
           sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
           input_(engine, hits_),
-          muted_(engine.store().GetInt(kSoundMutedKey, 0) != 0),
-          musicMuted_(engine.store().GetInt(kMusicMutedKey, 0) != 0) {
+          muted_(engine.store().GetInt(keys::kSoundMuted, 0) != 0),
+          musicMuted_(engine.store().GetInt(keys::kMusicMuted, 0) != 0) {
         if (audio_) {
             audio_->SetMuted(muted_);
             audio_->SetMusic(sounds_.music());
@@ -222,7 +223,7 @@ void WindowedLoop::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowedLoop::ToggleMute() {
-    engine_.store().SetInt(kSoundMutedKey, muted_ ? 0 : 1);
+    engine_.store().SetInt(keys::kSoundMuted, muted_ ? 0 : 1);
     FollowSoundChoices();
 }
 
@@ -230,7 +231,8 @@ void WindowedLoop::ToggleMute() {
 // them, written back from what the window last heard.
 void WindowedLoop::FollowSoundChoices() {
     Store& store = engine_.store();
-    for (auto [key, off] : {std::pair{kSoundMutedKey, &muted_}, {kMusicMutedKey, &musicMuted_}}) {
+    for (auto [key, off] :
+         {std::pair{keys::kSoundMuted, &muted_}, {keys::kMusicMuted, &musicMuted_}}) {
         if (store.HasKey(key)) {
             *off = store.GetInt(key, 0) != 0;
         } else if (*off) {

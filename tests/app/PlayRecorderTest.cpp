@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
-#include "app/SoundChoice.h"
 #include "app/Startup.h"
 #include "app/WindowInput.h"
+#include "game/core/SaveKeys.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/ScratchFolder.h"
@@ -48,7 +48,7 @@ class RecordedWindow {
     void Send(const SDL_Event& event) {
         if (input_.Handle(event, kWindow) == WindowInput::Request::toggleMute) {
             Store& store = engine_.store();
-            store.SetInt(kSoundMutedKey, store.GetInt(kSoundMutedKey, 0) != 0 ? 0 : 1);
+            store.SetInt(keys::kSoundMuted, store.GetInt(keys::kSoundMuted, 0) != 0 ? 0 : 1);
         }
         recorder_->AfterInput(engine_);
     }

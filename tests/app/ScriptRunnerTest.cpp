@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/SoundChoice.h"
+#include "game/core/SaveKeys.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/ui/Button.h"
 #include "support/SceneFixture.h"
@@ -320,9 +320,9 @@ TEST_F(ScriptRunTest, pauseAndResumeSendTheAppToTheBackgroundAndBack) {
 TEST_F(ScriptRunTest, soundOffAndOnSaveTheChoiceAsTheSpeakerButtonDoes) {
     Start("sound off\nwait 1 frames\nsound on\n");
     ASSERT_TRUE(Play(1));
-    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 1);
+    EXPECT_EQ(store().GetInt(keys::kSoundMuted, -1), 1);
     ASSERT_TRUE(Play(1));
-    EXPECT_EQ(store().GetInt(kSoundMutedKey, -1), 0);
+    EXPECT_EQ(store().GetInt(keys::kSoundMuted, -1), 0);
 }
 
 TEST_F(ScriptRunTest, dumpWritesTheStateAtThatMoment) {

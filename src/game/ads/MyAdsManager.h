@@ -1,17 +1,17 @@
 // MyAdsManager: the one component that talks to the ad, consent and attribution services.
-// It publishes itself as `instance`; every other component reaches it there.
-//  - Start-up: consent (which gates the direct ad network), both ad SDKs, both attribution
-//    services, the stored ad-show count and install time.
-//  - Attribution: level milestones and ad-show events, each sent 1 to 2 s after its cause.
-//  - Pacing: the fuel gauge with its refill popup and interstitial, the interstitial sources in
-//    order, app-open ads on resume, the double-experience timer.
-//  - Rewarded videos from the direct network and the mediation SDK: PlayRV.
-//  - Banner and MREC.
+// It publishes itself as `instance`; every other component reaches it there. It keeps the fields
+// and the calls the game knows, and hands each role to a collaborator of its own:
+//  - AdStartup: both ad SDKs, both attribution services, the stored ad-show count and install
+//    time; AdConsent: the consent steps, which gate the direct ad network.
+//  - AdAttribution: level milestones and ad-show events, each sent 1 to 2 s after its cause.
+//  - AdPacing: the fuel gauge with its refill popup and interstitial, the interstitial sources
+//    in order, app-open ads on resume, the double-experience timer.
+//  - RewardedVideos: PlayRV, from the direct network or the mediation SDK.
+//  - BannerAndMrec.
 // SDK callbacks are guarded by a handle to the manager, so a callback that arrives after the
 // manager's scene has gone does nothing. Keys, unit ids and milestone names come from the
 // build settings; they are not scene fields and are never logged or dumped.
-// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image, game/core SaveKeys and
-// GameEventPost (full-screen shows and closes go to the event stream).
+// Depends on: platform/ads (AdServices), platform/scene, platform/ui Image; its collaborators.
 #pragma once
 
 #include <functional>
@@ -29,8 +29,6 @@
 #include "platform/ui/Image.h"
 
 namespace depot {
-
-class AdServices;
 
 // A rewarded video's grant: no arguments, no result. Bind it to a handle of the granting
 // component, not to a raw `this`: it may run after a scene change.
@@ -136,74 +134,15 @@ class MyAdsManager : public ComponentOf<MyAdsManager> {
     void HideBanner();
 
   private:
-    AdServices& ads() const;
-    // `call` on this manager, or nothing once the manager is gone.
-    template <class... Args>
-    std::function<void(Args...)> Guarded(void (MyAdsManager::*method)(Args...));
-    // Shows a milestone name in the log without the secret token.
-    std::string LoggableEventName(const std::string& eventName) const;
-    void TakeSettings();
-    void LoadInstallTime();
-    void StoreInstallTimeNow();
-    void SendFuelPopup();
-    // Sets isShowingAds and posts the show of `format` to the game's event stream.
-    void BeginFullScreen(std::string_view format);
-    // Posts the close of the last show once isShowingAds is clear again.
-    void PostFullScreenEnd();
-    void LogMissingOnce(std::string_view field);
-    void StartAfter(double seconds, void (MyAdsManager::*method)());
-    Routine CallAfter(double seconds, void (MyAdsManager::*method)());
-    static double BackOffSeconds(int attempt);
-
-    void OnConsentFormDismissed(const std::optional<AdError>& formError);
-    void OnPrivacyOptionsDismissed(const std::optional<AdError>& formError);
-    void OnMediationInitialized();
-    void InitDirectAdSdkCompleted();
-
-    void InitializeInterstitialAds();
-    void LoadInterstitial();
-    void LoadInterstitialAlt();
-    void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
-                                              const AdInfo& adInfo);
-    void OnInterstitialHiddenEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void ReloadInterstitialUnit(const std::string& adUnitId);
-    Routine RequestDirectInterstitial(double second);
-    void CreateAndLoadInterstitialAd(const std::string& adUnitId);
-    void OnDirectInterstitialLoaded(std::shared_ptr<DirectInterstitialAd> ad,
-                                    std::optional<AdError> error);
-    void RegisterReloadHandler(DirectInterstitialAd& ad);
-    void OnDirectInterstitialClosed();
-    void OnDirectInterstitialFailedToOpen(const AdError& error);
-    void OnAppOpenDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnAppOpenFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
-                                       const AdInfo& adInfo);
-
-    void InitializeRewardedAds();
-    void LoadRewardedAd();
-    void OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& error,
-                                          const AdInfo& adInfo);
-    void OnRewardedAdHiddenEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const Reward& reward,
-                                         const AdInfo& adInfo);
-    void OnDirectUserEarnedReward(const Reward& reward);
-    void CreateAndLoadRewardedAd();
-    Routine RequestDirectReward();
-    Routine ErrRequestDirectReward(double delay);
-    void OnDirectRewardedLoaded(std::shared_ptr<DirectRewardedAd> ad, std::optional<AdError> error);
-    void RegisterReloadHandler(DirectRewardedAd& ad);
-    void OnDirectRewardedClosed();
-    void OnDirectRewardedFailedToOpen(const AdError& error);
-    static DirectAdRequest CreateDirectAdRequest() { return DirectAdRequest{}; }
-
-    void InitializeBannerAds();
-    void InitializeMRecAds();
-    void OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    // Each role's collaborator is a view of this manager: its state is in these fields.
+    friend class AdStartup;
+    friend class AdConsent;
+    friend class AdAttribution;
+    friend class AdPacing;
+    friend class RewardedVideos;
+    friend class BannerAndMrec;
+    friend void BeginFullScreen(MyAdsManager& manager, std::string_view format);
+    friend void PostFullScreenEnd(MyAdsManager& manager);
 
     std::string attributionAApiKey_;
     std::string attributionBDevKey_;

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/production/PackageKinds.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 

@@ -3,7 +3,8 @@
 // packages. When it is over he is put back outside (if still in), the door closes and the door
 // countdown starts; when that has run down the door opens by itself. The room's video pad comes
 // back 4 s after each bonus. Nothing of it is stored; buying the room is UnlockBonus's.
-// Depends on: platform/scene Animator, platform/ui Text and Image, PackageKinds (tags).
+// Depends on: GiftRoomDoor (how its pay zone reaches it), platform/scene Animator, platform/ui Text
+// and Image, PackageKinds (tags).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/unlocks/GiftRoomDoor.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
@@ -18,7 +20,7 @@
 
 namespace depot {
 
-class BonusManager : public ComponentOf<BonusManager> {
+class BonusManager : public ComponentOf<BonusManager, GiftRoomDoor> {
   public:
     static constexpr std::string_view kTypeName = "BonusManager";
     static constexpr std::string_view kOpen = "Open";
@@ -50,7 +52,8 @@ class BonusManager : public ComponentOf<BonusManager> {
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    void OpenDoor();
+    void OpenDoor() override;
+    void StartDoorCountdown() override { doorTimerIsActive = true; }
     void CloseDoor();
     void TakePayerOut();
     void UpdateDoorTimer(float currentTime);

@@ -6,9 +6,9 @@
 #include "game/ads/GrantOnce.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/player/PlayerController.h"
 #include "game/production/PackageKinds.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
 

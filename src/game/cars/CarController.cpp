@@ -4,6 +4,7 @@
 #include "game/cars/CarManager.h"
 #include "game/cars/CarTurn.h"
 #include "game/cars/CarsFactoryManager.h"
+#include "game/core/Reveal.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
@@ -11,14 +12,6 @@
 #include "platform/scene/Scene.h"
 
 namespace depot {
-
-namespace {
-void Show(const ObjectRef& object, bool shown) {
-    if (GameObject* target = object.get()) {
-        target->SetActive(shown);
-    }
-}
-}  // namespace
 
 void CarController::describe(Fields& f) {
     f.state("carStatus", carStatus);
@@ -54,13 +47,13 @@ void CarController::OpenDoors() {
         Log::Error("The car '{}' has no carManager; it cannot be loaded", gameObject().Path());
         return;
     }
-    Show(orangesPackageUI, true);
+    SetShown(orangesPackageUI, true);
     if (Text* label = orangesMaxTextUI.get()) {
         label->text = "/ " + std::to_string(loader->maxCapacity);
     }
-    Show(backSmoke, false);
+    SetShown(backSmoke, false);
     loader->isReadyToLoad = true;
-    Show(canvas, true);
+    SetShown(canvas, true);
 }
 
 void CarController::StartMoving() {
@@ -70,9 +63,9 @@ void CarController::StartMoving() {
         Log::Error("No CarsFactoryManager in the scene; port {} gets no next car", portNumber);
     }
     carStatus = kFullCar;
-    Show(canvas, false);
+    SetShown(canvas, false);
     StartRoutine(DriveOff());
-    Show(backSmoke, true);
+    SetShown(backSmoke, true);
 }
 
 Routine CarController::DriveOff() {

@@ -1,17 +1,19 @@
 // CarsFactoryManager: makes the cars. At the start of a level it calls a car to every open port,
 // the highest first, 2 seconds apart; each car is a copy of carTemplate that appears at
 // newCarPosition and drives toward +x to its port. It also holds each port's car capacity.
-// Depends on: platform/scene, MoveCarToPlace, CarManager, SaveKeys.
+// Depends on: platform/scene, CarCaller (how an opened port calls its first car), MoveCarToPlace,
+// CarManager, SaveKeys.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "game/unlocks/CarCaller.h"
 #include "platform/scene/Component.h"
 
 namespace depot {
 
-class CarsFactoryManager : public ComponentOf<CarsFactoryManager> {
+class CarsFactoryManager : public ComponentOf<CarsFactoryManager, CarCaller> {
   public:
     static constexpr std::string_view kTypeName = "CarsFactoryManager";
     static constexpr int kPortCount = 5;
@@ -36,9 +38,7 @@ class CarsFactoryManager : public ComponentOf<CarsFactoryManager> {
 
     void Start() override;
 
-    // Brings one car to `portNumber` after `waitSeconds`. A timed sequence: the caller starts it
-    // on one of its own behaviours.
-    Routine CreateNewCar(int portNumber, double waitSeconds);
+    Routine CreateNewCar(int portNumber, double waitSeconds) override;
     // Sets the capacity of a port's next cars; any port number outside 1 to 5 is ignored.
     void UpdateCarsCapacity(int portNumber, int capacity);
 

@@ -5,8 +5,6 @@
 
 #include "game/core/RewardTextManager.h"
 #include "game/core/SaveKeys.h"
-#include "game/upgrades/UpgradePlayer.h"
-#include "game/upgrades/UpgradeWorkers.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
@@ -78,11 +76,10 @@ void GameManager::AddMoney(int newMoney, bool showEarnedCoins) {
     engine().store().SetInt(keys::kCurrentMoney, currentMoney);
     if (showEarnedCoins) {
         ShowMoneyReward(newMoney);
-        if (UpgradeWorkers* station = upgradeWorkers.get()) {
-            station->CheckIfReady();
-        }
-        if (UpgradePlayer* station = upgradePlayer.get()) {
-            station->CheckIfReady();
+        for (const Ref<WalletWatcher>& station : {upgradeWorkers, upgradePlayer}) {
+            if (station) {
+                station->CheckIfReady();
+            }
         }
     }
 }

@@ -5,18 +5,17 @@
 // takes in one payment step, and Spend takes the whole price of an upgrade station's step. Money
 // earned with a floating text tells both upgrade stations, which then show whether they have
 // something the wallet covers.
+// Depends on: WalletWatcher (how it tells the stations), platform/scene, platform/ui.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "game/core/WalletWatcher.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
 
 namespace depot {
-
-class UpgradePlayer;
-class UpgradeWorkers;
 
 class GameManager : public ComponentOf<GameManager> {
   public:
@@ -40,8 +39,8 @@ class GameManager : public ComponentOf<GameManager> {
     int _levelIndex = 0;
     float moneyForwardForce = 0;
     float moneyUpForce = 0;
-    Ref<UpgradeWorkers> upgradeWorkers;
-    Ref<UpgradePlayer> upgradePlayer;
+    Ref<WalletWatcher> upgradeWorkers;  // the workers' upgrade station
+    Ref<WalletWatcher> upgradePlayer;   // the courier's upgrade station
     float x = 0.1f;
 
     void describe(Fields& f) override;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
@@ -17,12 +18,6 @@
 namespace depot {
 
 namespace {
-
-void SetShown(const ObjectRef& object, bool shown) {
-    if (GameObject* target = object.get()) {
-        target->SetActive(shown);
-    }
-}
 
 // The log line's colour tag of each kind, in the order of RewardType.
 constexpr std::array<std::string_view, 3> kClaimColours{"<color=white>", "<color=yellow>",

@@ -3,6 +3,7 @@
 
 #include "game/core/GameEventPost.h"
 #include "game/core/GameManager.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
@@ -11,16 +12,6 @@
 #include "platform/scene/Scene.h"
 
 namespace depot {
-
-namespace {
-
-void SetShown(const ObjectRef& object, bool shown) {
-    if (GameObject* target = object.get()) {
-        target->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void SingleTask::describe(Fields& f) {
     f.state("currentProgress", currentProgress);

@@ -7,6 +7,7 @@
 
 #include "game/ads/MyAdsManager.h"
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/LevelTable.h"
 #include "platform/Log.h"
@@ -199,12 +200,8 @@ void TasksManager::CloseTaskUI() {
 }
 
 void TasksManager::SetPanelShown(bool shown) {
-    if (GameObject* panel = tasksUI.get()) {
-        panel->SetActive(shown);
-    }
-    if (GameObject* button = openTaskButton.get()) {
-        button->SetActive(!shown);
-    }
+    SetShown(tasksUI, shown);
+    SetShown(openTaskButton, !shown);
     if (GameManager* manager = gameManager.get()) {
         manager->opnedUI = shown;
     }

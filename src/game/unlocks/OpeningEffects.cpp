@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "game/cars/CarsFactoryManager.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/TutorialManager.h"
-#include "game/unlocks/Reveal.h"
+#include "game/unlocks/CarCaller.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/AudioSource.h"
@@ -87,7 +87,7 @@ void PlayBoughtFeedback(GameObject& opened) {
 }
 
 void CallFirstCar(Behaviour& caller, int portNumber) {
-    CarsFactoryManager* factory = caller.scene().FindObjectOfType<CarsFactoryManager>();
+    CarCaller* factory = caller.scene().FindObjectOfType<CarCaller>();
     if (!factory) {
         Log::Error("'{}' opened port {} in a scene without a CarsFactoryManager; no car comes",
                    caller.gameObject().Path(), portNumber);

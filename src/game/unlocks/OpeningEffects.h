@@ -3,7 +3,7 @@
 // car, registering its stop position for the workers and drones (and taking a closed port's off
 // that list), giving a normal machine's stock table to the workers, completing the tutorial; and
 // the burst and sound of something bought.
-// Depends on: CarsFactoryManager, GameManager, TutorialManager, SaveKeys, platform/scene
+// Depends on: CarCaller (the car factory), GameManager, TutorialManager, SaveKeys, platform/scene
 // (ParticleEffect, AudioSource).
 #pragma once
 

@@ -1,11 +1,10 @@
 // UnlockBonus: restore and opening of the gift room.
 #include "game/unlocks/UnlockBonus.h"
 
-#include "game/boosts/BonusManager.h"
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -55,11 +54,11 @@ void UnlockBonus::ActivateBonus(bool openDoor) {
     if (openDoor) {
         PostGameEvent(*this, GameEventKind::purchase, gameObject().Path(), _fullPrice);
     }
-    if (BonusManager* manager = bonusManager.get()) {
+    if (GiftRoomDoor* door = bonusManager.get()) {
         if (openDoor) {
-            manager->OpenDoor();
+            door->OpenDoor();
         } else {
-            manager->doorTimerIsActive = true;
+            door->StartDoorCountdown();
         }
     }
     SetShown(nextMachine, true);

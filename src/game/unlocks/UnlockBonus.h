@@ -2,17 +2,16 @@
 // at once and the store marks it open; from then on the room is BonusManager's. At start a room
 // marked open appears with its door on its countdown and its video pad shown; otherwise the
 // zone shows what is left to pay.
-// Depends on: PayZone (kBonusPayRule), BonusManager, SaveKeys, Reveal.
+// Depends on: PayZone (kBonusPayRule), GiftRoomDoor (BonusManager), SaveKeys, Reveal.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "game/unlocks/GiftRoomDoor.h"
 #include "game/unlocks/PayZone.h"
 
 namespace depot {
-
-class BonusManager;
 
 class UnlockBonus : public ComponentOf<UnlockBonus, PayZone> {
   public:
@@ -20,7 +19,7 @@ class UnlockBonus : public ComponentOf<UnlockBonus, PayZone> {
 
     ObjectRef unlockUI;
     std::string bonusName = "Bonus";
-    Ref<BonusManager> bonusManager;
+    Ref<GiftRoomDoor> bonusManager;  // the room's BonusManager
     ObjectRef nextMachine;
     ObjectRef room;
     ObjectRef openWithRV;

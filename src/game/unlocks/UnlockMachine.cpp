@@ -2,11 +2,11 @@
 #include "game/unlocks/UnlockMachine.h"
 
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/OpeningEffects.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"

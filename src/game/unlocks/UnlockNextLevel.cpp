@@ -2,9 +2,9 @@
 #include "game/unlocks/UnlockNextLevel.h"
 
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"

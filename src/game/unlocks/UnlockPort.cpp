@@ -2,10 +2,10 @@
 #include "game/unlocks/UnlockPort.h"
 
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
 #include "game/unlocks/OpeningEffects.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 

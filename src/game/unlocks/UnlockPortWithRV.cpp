@@ -3,11 +3,11 @@
 
 #include "game/ads/MyAdsManager.h"
 #include "game/core/GameEventPost.h"
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/OpeningEffects.h"
-#include "game/unlocks/Reveal.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"

@@ -7,7 +7,8 @@
 // while the wallet covers a price, and the panel's availability check stops it on both stations.
 // A stored step that lies outside its lists (a stale or hand-edited save) is clamped and logged;
 // a step past the last one is never bought, whatever calls it.
-// Depends on: GameManager, PlayerController, MyAdsManager, TasksManager, SaveKeys, platform/ui.
+// Depends on: GameManager, WalletWatcher, PlayerController, MyAdsManager, TasksManager, SaveKeys,
+// platform/ui.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "game/ads/GrantOnce.h"
 #include "game/core/GameManager.h"
+#include "game/core/WalletWatcher.h"
 #include "game/player/PlayerController.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
@@ -25,7 +27,7 @@
 
 namespace depot {
 
-class UpgradeStation : public Behaviour {
+class UpgradeStation : public WalletWatcher {
   public:
     static constexpr std::string_view kAnimate = "animate";
     static constexpr std::string_view kMaxLabel = "MAX";
@@ -46,7 +48,7 @@ class UpgradeStation : public Behaviour {
     // attention animation of both stations.
     virtual void CheckUpgradeAvailability() = 0;
     // Plays the attention animation when the wallet covers one of the current prices.
-    virtual void CheckIfReady() = 0;
+    void CheckIfReady() override = 0;
     void DisableAnimation();
 
     // One upgrade as the panel offers it, for the autopilot's eyes.

@@ -2,7 +2,7 @@
 // services' game time, queues their callbacks and delivers them between frames, decides every
 // load and show outcome (from the policy, a seeded generator and exact scripts), holds the one
 // full-screen ad on screen with its timeline, and asks the app to pause while that ad shows.
-// Depends on: Random, AdTypes.
+// Depends on: Random, AdTypes, attribution/ServiceTime (the time it keeps).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "platform/BoundedRecord.h"
 #include "platform/Random.h"
+#include "platform/attribution/ServiceTime.h"
 
 namespace depot {
 
@@ -80,7 +81,7 @@ struct FullScreenShow {
     std::function<void()> onEnd;  // the hidden or closed event
 };
 
-class AdSimulation {
+class AdSimulation : public ServiceTime {
   public:
     explicit AdSimulation(AdSimulationPolicy policy = {});
     AdSimulation(const AdSimulation&) = delete;
@@ -95,7 +96,7 @@ class AdSimulation {
     void SetPauseHook(std::function<void(bool paused)> hook) { pauseHook_ = std::move(hook); }
 
     // Seconds of game time since the services were made.
-    double now() const { return now_; }
+    double now() const override { return now_; }
     // Between frames: moves game time on, runs the on-screen ad's timeline, then delivers the
     // callbacks that are due, in the order they were queued. Callbacks queued while delivering
     // wait for the next call.

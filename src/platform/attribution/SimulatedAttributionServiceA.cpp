@@ -2,7 +2,7 @@
 
 namespace depot {
 
-SimulatedAttributionServiceA::SimulatedAttributionServiceA(const AdSimulation& time,
+SimulatedAttributionServiceA::SimulatedAttributionServiceA(const ServiceTime& time,
                                                            AttributionEventLog& log)
     : time_(time), log_(log) {}
 

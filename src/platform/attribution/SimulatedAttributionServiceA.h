@@ -1,7 +1,7 @@
 // SimulatedAttributionServiceA: attribution service A of this machine, which has no real one.
 // Each event is stamped with the game time and kept in its event log (attribution-a.jsonl in
 // the save folder). Keys stay in memory; they are never written.
-// Depends on: AttributionServiceA, AttributionEventLog, AdSimulation (game time).
+// Depends on: AttributionServiceA, AttributionEventLog, ServiceTime (game time).
 #pragma once
 
 #include <map>
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/AdSimulation.h"
 #include "platform/attribution/AttributionEventLog.h"
 #include "platform/attribution/AttributionServiceA.h"
+#include "platform/attribution/ServiceTime.h"
 
 namespace depot {
 
 class SimulatedAttributionServiceA : public AttributionServiceA {
   public:
-    SimulatedAttributionServiceA(const AdSimulation& time, AttributionEventLog& log);
+    SimulatedAttributionServiceA(const ServiceTime& time, AttributionEventLog& log);
 
     Instance& SharedInstance(const std::string& apiKey) override;
 
@@ -40,7 +40,7 @@ class SimulatedAttributionServiceA : public AttributionServiceA {
         bool connected_ = false;
     };
 
-    const AdSimulation& time_;
+    const ServiceTime& time_;
     AttributionEventLog& log_;
     std::map<std::string, std::unique_ptr<SimulatedInstance>, std::less<>> instances_;
     int connectCount_ = 0;

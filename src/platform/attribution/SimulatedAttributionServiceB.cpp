@@ -2,7 +2,7 @@
 
 namespace depot {
 
-SimulatedAttributionServiceB::SimulatedAttributionServiceB(const AdSimulation& time,
+SimulatedAttributionServiceB::SimulatedAttributionServiceB(const ServiceTime& time,
                                                            AttributionEventLog& log)
     : time_(time), log_(log) {}
 
