@@ -1,7 +1,6 @@
 #include "game/core/CoreTypes.h"
 
 #include "game/core/GameManager.h"
-#include "game/core/GuideArrow.h"
 #include "game/core/RewardTextManager.h"
 #include "game/core/SettingsPanel.h"
 #include "game/core/StarGame.h"
@@ -17,7 +16,6 @@ void RegisterCoreTypes(ComponentTypes& types) {
     types.Add<UnlockMoneyController>();
     types.Add<StarGame>();
     types.Add<TutorialManager>();
-    types.Add<GuideArrow>();
     types.Add<SettingsPanel>();
 }
 

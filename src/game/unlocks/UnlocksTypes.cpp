@@ -1,5 +1,6 @@
 #include "game/unlocks/UnlocksTypes.h"
 
+#include "game/unlocks/GuideArrow.h"
 #include "game/unlocks/UnlockBonus.h"
 #include "game/unlocks/UnlockMachine.h"
 #include "game/unlocks/UnlockMachineWithRV.h"
@@ -18,6 +19,7 @@ void RegisterUnlocksTypes(ComponentTypes& types) {
     types.Add<UnlockPortWithRV>();
     types.Add<UnlockOffice>();
     types.Add<UnlockBonus>();
+    types.Add<GuideArrow>();
     types.Add<UnlockNextLevel>();
 }
 

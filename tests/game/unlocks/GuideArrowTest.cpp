@@ -3,9 +3,9 @@
 // pay one, and not at all before the tutorial is done or from the level it stops at.
 #include <gtest/gtest.h>
 
-#include "game/core/GuideArrow.h"
 #include "game/core/SaveKeys.h"
 #include "game/progression/TasksManager.h"
+#include "game/unlocks/GuideArrow.h"
 #include "support/LevelOneFixture.h"
 
 namespace depot {

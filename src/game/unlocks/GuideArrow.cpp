@@ -1,4 +1,4 @@
-#include "game/core/GuideArrow.h"
+#include "game/unlocks/GuideArrow.h"
 
 #include <limits>
 
