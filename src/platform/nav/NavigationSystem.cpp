@@ -28,9 +28,10 @@ std::future<std::optional<NavMesh>> BuildOffTheFrame(NavLayout layout, NavSettin
     built.set_value(NavMesh::Build(layout, settings));
     return built.get_future();
 #else
-    return std::async(std::launch::async, [layout = std::move(layout), settings] {
-        return NavMesh::Build(layout, settings);
-    });
+    // Deferred as well: should no thread be free, the build runs where its mesh is awaited.
+    return std::async(
+        std::launch::async | std::launch::deferred,
+        [layout = std::move(layout), settings] { return NavMesh::Build(layout, settings); });
 #endif
 }
 
