@@ -1,13 +1,16 @@
-// Benchmarks of the core loop: building the navigation mesh of the shipped level 1 (done at
-// scene load and when a floor area opens), and one physics step of a busy depot: five parked
-// cars, twelve machines with full stock tables, the courier carrying 30 packages and loading a
-// car, and about 600 packages sliding on belts. Variants without package colliders and without
-// any package show where the time of a step goes.
-// Depends on the game's behaviours, the scene loader and Google Benchmark.
+// Benchmarks of the core loop: the frames of the shipped level 1 from the one in which a floor area
+// opens to the one that swaps the rebuilt navigation mesh in, and one physics step of a busy depot:
+// five parked cars, twelve machines with full stock tables, the courier carrying 30 packages and
+// loading a car, and about 600 packages sliding on belts. Variants without package colliders and
+// without any package show where the time of a step goes. Depends on the game's behaviours, the
+// scene loader and Google Benchmark.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/GameTypes.h"
@@ -44,7 +47,13 @@ Engine MakeEngine() {
                   std::make_unique<SimulatedAdServices>());
 }
 
+// The worst frame of an opening: the mesh is rebuilt on a worker thread while the frames go on at
+// 60 a second (the wait between frames stands for the rest of a real frame and the display's
+// pace), and swapped in a fixed number of steps later. Reported: the worst frame, and the mean
+// cost of the frame that starts the rebuild and of the one that swaps it in.
 void BM_CoreLoopNavMeshBuildLevelOne(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFramePace = std::chrono::microseconds(16667);
     Log::SetQuiet(true);
     ComponentTypes types;
     RegisterPlatformTypes(types);
@@ -57,12 +66,35 @@ void BM_CoreLoopNavMeshBuildLevelOne(benchmark::State& state) {
     }
     Scene& scene = engine.OpenScene(std::move(*level));
     NavigationSystem* navigation = NavigationSystem::Find(scene);
+    engine.RunFrame(Scene::kFixedStep);
+    double openingSeconds = 0.0;
+    double swapSeconds = 0.0;
     for (auto _ : state) {
         navigation->MarkLayoutChanged();
-        benchmark::DoNotOptimize(navigation->hasMesh());
+        double worst = 0.0;
+        for (int frame = 0; frame <= NavigationSystem::kRebuildSteps; ++frame) {
+            const Clock::time_point start = Clock::now();
+            engine.RunFrame(Scene::kFixedStep);
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            worst = std::max(worst, seconds);
+            openingSeconds += frame == 0 ? seconds : 0.0;
+            swapSeconds += frame == NavigationSystem::kRebuildSteps ? seconds : 0.0;
+            std::this_thread::sleep_until(start + kFramePace);
+        }
+        if (navigation->rebuildUnderWay()) {
+            state.SkipWithError("the rebuilt mesh was not swapped in");
+            break;
+        }
+        state.SetIterationTime(worst);
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["opening_ms"] = 1e3 * openingSeconds / iterations;
+    state.counters["swap_ms"] = 1e3 * swapSeconds / iterations;
 }
-BENCHMARK(BM_CoreLoopNavMeshBuildLevelOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreLoopNavMeshBuildLevelOne)
+    ->UseManualTime()
+    ->Iterations(40)  // each one takes five paced frames of real time
+    ->Unit(benchmark::kMillisecond);
 
 enum class Packages { WithColliders, WithoutColliders, None };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/nav/NavAgent.h"
@@ -18,6 +19,21 @@ namespace {
 constexpr float kTurnSpeed = 0.05f;
 // An object farther than this (metres) from where the crowd last put it was moved by hand.
 constexpr float kMovedByHand = 1e-3f;
+
+// The mesh of a copied layout, built on a worker thread. The browser has no threads: there it is
+// built at once, and still swapped in at the same step as elsewhere.
+std::future<std::optional<NavMesh>> BuildOffTheFrame(NavLayout layout, NavSettings settings) {
+#ifdef __EMSCRIPTEN__
+    std::promise<std::optional<NavMesh>> built;
+    built.set_value(NavMesh::Build(layout, settings));
+    return built.get_future();
+#else
+    // Deferred as well: should no thread be free, the build runs where its mesh is awaited.
+    return std::async(
+        std::launch::async | std::launch::deferred,
+        [layout = std::move(layout), settings] { return NavMesh::Build(layout, settings); });
+#endif
+}
 
 }  // namespace
 
@@ -38,6 +54,7 @@ NavigationSystem* NavigationSystem::Find(const Scene& scene) {
 }
 
 void NavigationSystem::FixedUpdate() {
+    SwapInWhenDue();
     RebuildIfChanged();
     if (!crowd_ || agents_.empty()) {
         return;  // an empty crowd has nothing to step
@@ -102,13 +119,30 @@ NavLayout NavigationSystem::CollectLayout() const {
 }
 
 void NavigationSystem::RebuildIfChanged() {
-    if (!layoutChanged_) {
-        return;
+    if (!layoutChanged_ || rebuild_) {
+        return;  // a change during a rebuild starts the next one once that is swapped in
     }
     layoutChanged_ = false;
     ++buildCount_;
     const NavSettings settings{agentRadius, agentHeight, cellSize, cellHeight, maxClimb};
-    mesh_ = NavMesh::Build(CollectLayout(), settings);
+    if (!mesh_) {
+        Install(NavMesh::Build(CollectLayout(), settings));  // nothing to walk on meanwhile
+        return;
+    }
+    rebuild_ = Rebuild{BuildOffTheFrame(CollectLayout(), settings), kRebuildSteps};
+}
+
+void NavigationSystem::SwapInWhenDue() {
+    if (!rebuild_ || --rebuild_->stepsLeft > 0) {
+        return;
+    }
+    std::optional<NavMesh> mesh = rebuild_->mesh.get();
+    rebuild_.reset();
+    Install(std::move(mesh));
+}
+
+void NavigationSystem::Install(std::optional<NavMesh> mesh) {
+    mesh_ = std::move(mesh);
     if (!mesh_) {
         Log::Error("The navigation mesh of '{}' could not be built; nothing is kept on the floor",
                    scene().name());

@@ -1,11 +1,15 @@
 // NavigationSystem: the navigation of one scene. It builds the navigation mesh from the scene's
-// NavSurface boxes (at the first physics step, and again after a surface was shown or hidden),
-// keeps the crowd of NavAgents on it and advances them every physics step, and moves a steered
-// character (the courier) along the mesh surface so that he slides along obstacles and edges
-// instead of passing through them. One per scene, e.g. on the floor's root.
-// Depends on: platform/scene, NavMesh, NavCrowd, NavSurface, NavAgent.
+// NavSurface boxes: at the first physics step in that step, and after a surface was shown or
+// hidden off the frame, on a worker thread, from a copy of the boxes taken at the change; the new
+// mesh is swapped in a fixed number of physics steps later (waiting for it there if need be), so
+// a headless run stays a pure function of its inputs. Until then everything walks on the old
+// mesh. It keeps the crowd of NavAgents on it and advances them every physics step, and moves a
+// steered character (the courier) along the mesh surface so that he slides along obstacles and
+// edges instead of passing through them. One per scene, e.g. on the floor's root. Depends on:
+// platform/scene, NavMesh, NavCrowd, NavSurface, NavAgent.
 #pragma once
 
+#include <future>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,6 +29,9 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
   public:
     static constexpr std::string_view kTypeName = "NavigationSystem";
     static constexpr int kMaxAgents = 64;
+    // Physics steps from the step that starts a rebuild to the step that swaps its mesh in:
+    // a phone has about 65 ms for a build that takes a desktop 4 ms.
+    static constexpr int kRebuildSteps = 4;
 
     NavigationSystem() = default;
     // A copy builds its own mesh.
@@ -57,7 +64,8 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
     // The scene's system, or null.
     static NavigationSystem* Find(const Scene& scene);
 
-    // A surface was shown or hidden: the mesh is rebuilt before it is next used.
+    // A surface was shown or hidden: a rebuild starts when the mesh is next used, or after the
+    // rebuild under way is swapped in.
     void MarkLayoutChanged() { layoutChanged_ = true; }
 
     // Moves from `from` toward `to` along the mesh surface (see NavMesh::MoveAlongSurface).
@@ -69,7 +77,9 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
     std::vector<glm::vec3> FindPath(glm::vec3 start, glm::vec3 end);
 
     bool hasMesh();
+    // Builds started, the one under way included.
     int buildCount() const { return buildCount_; }
+    bool rebuildUnderWay() const { return rebuild_.has_value(); }
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
@@ -77,6 +87,8 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
   private:
     NavLayout CollectLayout() const;
     void RebuildIfChanged();
+    void SwapInWhenDue();
+    void Install(std::optional<NavMesh> mesh);
     void AddToCrowd(NavAgent& agent);
     void SendChanges(NavAgent& agent);
     void ReadBack(NavAgent& agent);
@@ -84,6 +96,11 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
     bool layoutChanged_ = true;
     int buildCount_ = 0;
     std::optional<NavMesh> mesh_;
+    struct Rebuild {
+        std::future<std::optional<NavMesh>> mesh;
+        int stepsLeft = 0;
+    };
+    std::optional<Rebuild> rebuild_;
     std::optional<NavCrowd> crowd_;
     std::vector<Ref<NavAgent>> agents_;
 };

@@ -118,12 +118,41 @@ TEST_F(NavigationScene, meshIsBuiltOnceAndAgainWhenASurfaceIsShownOrHidden) {
     wall->SetActive(false);
     PhysicsStep();
     EXPECT_EQ(system->buildCount(), 2);
+    // The old mesh holds until the new one is swapped in, a fixed number of steps later.
+    for (int step = 1; step < NavigationSystem::kRebuildSteps; ++step) {
+        PhysicsStep();
+        EXPECT_LT(system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}).z, -0.2f)
+            << "step " << step;
+    }
+    PhysicsStep();
+    EXPECT_FALSE(system->rebuildUnderWay());
     // With the wall gone the straight line is open.
     const glm::vec3 through = system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
     EXPECT_FLOAT_EQ(through.z, 1.0f);
     wall->SetActive(true);
-    PhysicsStep();
+    for (int step = 0; step <= NavigationSystem::kRebuildSteps; ++step) {
+        PhysicsStep();
+    }
     EXPECT_EQ(system->buildCount(), 3);
+    const glm::vec3 blocked = system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_LT(blocked.z, -0.2f);
+}
+
+TEST_F(NavigationScene, changeDuringARebuildIsBuiltAfterItAndAgentsStayOnTheFloor) {
+    NavAgent& agent = MakeAgent({-8.0f, 0.0f, -5.0f});
+    agent.SetDestination({8.0f, 0.0f, 5.0f});
+    PhysicsStep();
+    wall->SetActive(false);
+    PhysicsStep();
+    wall->SetActive(true);  // while the first rebuild is under way
+    for (int step = 0; step < 3 * NavigationSystem::kRebuildSteps; ++step) {
+        PhysicsStep();
+        const glm::vec3 p = agent.transform().position();
+        ASSERT_LE(std::max(std::abs(p.x), std::abs(p.z)), 10.0f) << "step " << step;
+        ASSERT_FALSE(InsideWall(p)) << "step " << step;
+    }
+    EXPECT_EQ(system->buildCount(), 3);
+    EXPECT_FALSE(system->rebuildUnderWay());
     const glm::vec3 blocked = system->MoveAlongSurface({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
     EXPECT_LT(blocked.z, -0.2f);
 }
