@@ -280,8 +280,10 @@ int WindowedLoop::Draw() {
     }
     if (scene) {
         money_.Update(*scene, hudLayout, static_cast<float>(frameSeconds_));
-        hud_.DrawScene(*scene, hudLayout, hits_, labels_, money_,
-                       static_cast<float>(frameSeconds_));
+        const auto adView =
+            AdOverlay::ViewOnScreen(SimulatedAdServices::Of(engine_.ads()), hudLayout);
+        hud_.DrawScene(*scene, hudLayout, hits_, labels_, money_, static_cast<float>(frameSeconds_),
+                       adView ? std::optional<HudRect>(adView->place) : std::nullopt);
     }
     hud_.DrawJoystick(input_.joystick(), hudLayout);
     if (notice_ && noticeSeconds_ > 0.0) {

@@ -100,13 +100,22 @@ HudRect AdOverlay::MrecPlace(glm::vec2 canvas) {
     return place;
 }
 
-void AdOverlay::Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
-                     HudHitAreas& hits) {
+std::optional<AdOverlay::View> AdOverlay::ViewOnScreen(SimulatedAdServices& ads,
+                                                       const HudLayout& layout) {
     SimulatedMediationSdk& mediation = ads.simulatedMediation();
     if (AnyOnScreen(mediation.mrecs())) {
-        DrawView(hud, layout, MrecPlace(layout.canvasSize()), "Test MREC");
-    } else if (AnyOnScreen(mediation.banners())) {
-        DrawView(hud, layout, BottomCentre(layout.canvasSize(), kBannerSize), "Test banner");
+        return View{MrecPlace(layout.canvasSize()), "Test MREC"};
+    }
+    if (AnyOnScreen(mediation.banners())) {
+        return View{BottomCentre(layout.canvasSize(), kBannerSize), "Test banner"};
+    }
+    return std::nullopt;
+}
+
+void AdOverlay::Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
+                     HudHitAreas& hits) {
+    if (const std::optional<View> view = ViewOnScreen(ads, layout)) {
+        DrawView(hud, layout, view->place, view->text);
     }
     if (const FullScreenShow* show = ads.simulation().onScreen()) {
         DrawFullScreen(ads, *show, hud, layout, hits);

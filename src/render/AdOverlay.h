@@ -8,6 +8,8 @@
 // render/HudRenderer, render/HudLayout, render/HudHitAreas.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -28,6 +30,12 @@ class AdOverlay {
     static constexpr float kBottomMargin = 12.0f;
     static constexpr float kMrecBottom = 530.0f;  // above the joystick's area and the buttons
 
+    // The banner or MREC on screen, if either is: where it sits (reference pixels) and its text.
+    struct View {
+        HudRect place;
+        const char* text;
+    };
+    static std::optional<View> ViewOnScreen(SimulatedAdServices& ads, const HudLayout& layout);
     // Draws what the ad services have on screen; adds the overlay's hit areas on top.
     static void Draw(SimulatedAdServices& ads, HudRenderer& hud, const HudLayout& layout,
                      HudHitAreas& hits);

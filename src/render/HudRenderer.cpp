@@ -403,8 +403,12 @@ glm::vec2 HudRenderer::TextExtent(const std::string& text, float points) const {
 // The world labels first, laid out clear of the screen controls, then the screen controls over
 // them; the arrows go over everything.
 void HudRenderer::DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                            WorldLabels& labels, const MoneyTexts& money, float frameSeconds) {
-    const std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
+                            WorldLabels& labels, const MoneyTexts& money, float frameSeconds,
+                            const std::optional<HudRect>& adView) {
+    std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
+    if (adView) {
+        hud.push_back(layout.ToWindow(*adView));
+    }
     labels.Layout(
         scene, layout, hud,
         [this](const Text& text, float points) { return TextExtent(text.text, points); },

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -41,10 +42,12 @@ class HudRenderer {
 
     void BeginFrame();
     // The scene's controls; buttons are added to `hits`. The world labels are laid out in
-    // `labels` for a frame of `frameSeconds` first; the money texts show as `money` merges them,
+    // `labels` for a frame of `frameSeconds` first, clear of the controls and of `adView` (the
+    // banner or MREC on screen, reference pixels); the money texts show as `money` merges them,
     // with its coins over the HUD.
     void DrawScene(const Scene& scene, const HudLayout& layout, HudHitAreas& hits,
-                   WorldLabels& labels, const MoneyTexts& money, float frameSeconds);
+                   WorldLabels& labels, const MoneyTexts& money, float frameSeconds,
+                   const std::optional<HudRect>& adView);
     // The size of a text at `points` window points, as DrawLabel draws it.
     glm::vec2 TextExtent(const std::string& text, float points) const;
     void DrawJoystick(const FloatingJoystick& joystick, const HudLayout& layout);

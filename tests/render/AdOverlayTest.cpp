@@ -95,5 +95,27 @@ TEST_F(LevelOnePopups, popupsWithAnMrecKeepTheirControlsClearOfIt) {
     EXPECT_FALSE(anyOnScreen());
 }
 
+// The view that world labels keep clear of: the banner, and while a popup is open its MREC.
+TEST_F(LevelOnePopups, theViewOnScreenIsTheBannerOrThePopupsMrec) {
+    const AdSettingsResult settings =
+        LoadAdSettings(std::filesystem::path(DEPOT_SOURCE_ASSETS) / "settings.json");
+    ASSERT_TRUE(settings.settings) << settings.error;
+    SimulatedAdServices& ads = SimulatedAdServices::Of(engine_.ads());
+    ads.Configure(*settings.settings, {});
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const HudLayout layout({540, 960});
+    Run(10.0);  // the ads are ready
+    const auto banner = AdOverlay::ViewOnScreen(ads, layout);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(std::string(banner->text), "Test banner");
+    EXPECT_EQ(banner->place.min,
+              AdOverlay::BottomCentre(layout.canvasSize(), AdOverlay::kBannerSize).min);
+    Find("HUD/Refill Fuel").SetActive(true);
+    const auto mrec = AdOverlay::ViewOnScreen(ads, layout);
+    ASSERT_TRUE(mrec);
+    EXPECT_EQ(std::string(mrec->text), "Test MREC");
+    EXPECT_EQ(mrec->place.min, AdOverlay::MrecPlace(layout.canvasSize()).min);
+}
+
 }  // namespace
 }  // namespace depot
