@@ -29,15 +29,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "support/Sanitized.h"
 
 namespace depot::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 constexpr double kHour = 60 * 60;
 // The sanitizer build runs about ten times slower: there each depot is walked for a few minutes.

@@ -38,15 +38,10 @@
 #include "platform/loader/StateDump.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "support/Sanitized.h"
 
 namespace depot::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 constexpr double kFortyFiveMinutes = 45 * 60;    // everything of level 1 is bought by then
 constexpr double kLevelChangeSeconds = 50 * 60;  // and the next-level zone paid
