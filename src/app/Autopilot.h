@@ -1,22 +1,17 @@
 // Autopilot: a player bot for headless runs (--autoplay). It plays only through the input a
 // person has, the joystick axes and the finger, and sees only the scene's own state. Its roles
 // each have a class: AutopilotSurvey sees the places, AutopilotChoice picks the next one,
-// AutopilotPlanner finds the way on the navigation mesh and AutopilotSteering walks it. This
-// class runs them: each time it thinks it keeps the current task while it still pays off or
-// chooses a new one, steps off and on again where a station or pad wants a new entry, and on an
-// upgrade station reads the panel, taps the cheapest step it can pay and, every few minutes, a
-// video step. It watches every full-screen ad to its end, answers the level-up popup by tapping
-// its buttons (the rewarded claim first, the close control when no video came), taps refill on
-// the "Out of fuel!" popup, claims tasks and the daily reward from their panels, taps each boost
-// offer the HUD shows, rides the hover board from its floor area and answers the "Welcome back"
-// popup (the video by its seed's own share, else "Collect").
-// It prints a line, with the run's game time, for every event the game posts (a zone, port or
-// step bought, a level up, a claim, a boost, a car sent, a level change): the printout reads the
-// engine's event stream, as the --events file does.
+// AutopilotPlanner finds the way on the navigation mesh and AutopilotSteering walks it;
+// AutopilotPopups answers what opens over the depot, AutopilotOffers takes panel steps and
+// boosts, AutopilotPrintout prints the game's events. This class runs the turn: it stands
+// still while a full-screen ad plays (the player watches it to its end) or a popup is answered;
+// otherwise, each time it thinks, it keeps the current task while it still pays off or chooses
+// a new one, steps off and on again where a station or pad wants a new entry, and on an
+// upgrade station lets the offers use the panel.
 // The run's seed makes it a particular player: it breaks ties between equal purchases its own
 // way, now and then hesitates a moment before it sets off, and accepts some share of the video
 // steps it is offered.
-// Depends on: InputDriver, the Autopilot* roles, scene, events, ads simulation, ui/Button, game.
+// Depends on: InputDriver, the Autopilot* roles, scene, ads simulation, game.
 #pragma once
 
 #include <cstdint>
@@ -24,19 +19,19 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "app/AutopilotChoice.h"
+#include "app/AutopilotOffers.h"
 #include "app/AutopilotPlace.h"
 #include "app/AutopilotPlanner.h"
+#include "app/AutopilotPopups.h"
+#include "app/AutopilotPrintout.h"
 #include "app/AutopilotSurvey.h"
 #include "app/InputDriver.h"
-#include "game/workers/WelcomeBack.h"
 #include "platform/Random.h"
-#include "platform/events/GameEvents.h"
 #include "platform/scene/Handle.h"
 
 namespace depot {
@@ -55,15 +50,8 @@ class Autopilot : public InputDriver {
     static constexpr double kPadRetrySeconds =
         30.0;                                        // before standing on a pad without video again
     static constexpr double kPadGraceSeconds = 1.0;  // after asking, for the video to come up
-    static constexpr double kPopupCloseSeconds = 0.5;    // after the claim tap, before closing
-    static constexpr double kPanelRestSeconds = 20.0;    // an upgrade panel just used is left alone
-    static constexpr double kPanelVideoSeconds = 420.0;  // between two video steps on panels
-    static constexpr double kOfferTapSeconds = 15.0;     // between two taps on the HUD offers
-    static constexpr double kHoverBoardRetrySeconds = 600.0;  // after asking at the board's area
-    static constexpr double kWelcomeBackVideoSeconds = 5.0;   // waiting for its video at most
-    static constexpr double kWelcomeBackTapSeconds = 1.0;     // between two taps on its video
+    static constexpr double kPanelRestSeconds = 20.0;  // an upgrade panel just used is left alone
     // A player's habits, drawn from the seed within these bounds.
-    static constexpr float kLeastVideoShare = 0.5f;    // of the video steps offered, accepted
     static constexpr float kHesitationChance = 0.2f;   // of setting off after a short pause
     static constexpr float kLongestHesitation = 1.0f;  // seconds
 
@@ -81,14 +69,9 @@ class Autopilot : public InputDriver {
     using Task = AutopilotTask;
     Task task() const { return task_; }
 
-    // What it printed, with the run's game time: the latest kKeptEvents lines, so that days of
-    // play keep memory flat.
-    struct Event {
-        double time = 0;
-        std::string text;
-    };
-    static constexpr std::size_t kKeptEvents = 4096;
-    const std::deque<Event>& events() const { return events_; }
+    // What it printed, with the run's game time: the latest lines.
+    using Event = AutopilotPrintout::Event;
+    const std::deque<Event>& events() const { return printout_.events(); }
 
   private:
     using Place = AutopilotPlace;
@@ -97,15 +80,9 @@ class Autopilot : public InputDriver {
     double Now() const;
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
-    bool AnswerPopup();
-    bool AnswerWelcomeBack();
-    // On an open upgrade panel: taps the cheapest step the wallet covers, else, now and then, a
-    // video step, then leaves the station alone for a while.
+    // On an open upgrade panel: lets the offers tap a step, else leaves the station alone for
+    // a while.
     void UsePanel(int wallet);
-    // A tap on the task panel or the daily-reward panel; true while it deals with one.
-    bool ClaimTask();
-    bool ClaimDailyReward();
-    void TapRefill();
     void TakeBoosts();
     void Think(Scene& scene);
     bool StillWorth(const std::vector<Place>& places, int carried, int capacity, int wallet,
@@ -116,23 +93,19 @@ class Autopilot : public InputDriver {
     // True when the courier has walked toward the target without getting on for a while.
     bool CaughtOnTheWay(glm::vec3 position, bool arrived, double now);
     void GiveUpTarget(double avoidSeconds);
-    // Prints the events the game posted since the last look.
-    void PrintEvents(const GameEvents& stream);
-    void Print(double time, const std::string& text);
 
-    std::ostream& out_;
     double frameSeconds_;
     Random random_;
-    float videoShare_;  // of the video steps offered, the share it accepts
+    AutopilotOffers offers_;  // draws from random_ first: declared right after it
     AutopilotChoice choice_;
+    AutopilotPopups popups_;
+    AutopilotPrintout printout_;
     AutopilotPlanner planner_;
     std::optional<AutopilotSurvey> survey_;
     long long framesRun_ = 0;
     const Scene* scene_ = nullptr;
     ObjectRef sceneMarker_;  // the scene's first object: null once that scene has gone
     long sceneFrame_ = 0;
-    Engine* engine_ = nullptr;
-    std::size_t eventsRead_ = 0;
 
     double nextThink_ = 0;
     Task task_ = Task::idle;
@@ -144,22 +117,8 @@ class Autopilot : public InputDriver {
     double caughtSince_ = 0;
     double caughtCheckedAt_ = 0;
     int reentries_ = 0;
-    std::optional<double> padAskedAt_;      // the current pad asked for a video then
-    std::optional<double> levelStartedAt_;  // when the last level began
-    bool panelVideoTapped_ = false;         // on this visit to an upgrade panel
-    double nextPanelVideo_ = 0;             // no video step on a panel before then
-
-    ObjectRef popup_;  // the level-up popup being answered
-    std::optional<double> claimTappedAt_;
-    double nextOfferTap_ = 0;
-    double hesitateUntil_ = 0;  // it stands a moment before it sets off
-    Random welcomeBackRandom_;
-    float welcomeBackVideoShare_;  // of the welcome-back popups, the share it takes the video on
-    Ref<WelcomeBack> welcomeBack_;
-    std::optional<double> welcomeBackVideoFrom_;  // it wants the popup's video since then
-    double nextWelcomeBackTap_ = 0;
-    bool welcomeBackAnswered_ = false;
-    std::deque<Event> events_;
+    std::optional<double> padAskedAt_;  // the current pad asked for a video then
+    double hesitateUntil_ = 0;          // it stands a moment before it sets off
 };
 
 }  // namespace depot
