@@ -139,9 +139,12 @@ void Autopilot::Think(Scene& scene) {
     const int money = wallet ? wallet->currentMoney : 0;
     const int carried = courier.carriedCount();
     const glm::vec3 position = courier.transform().position();
-    const std::vector<Place> places =
-        survey_->Look([this](const GameObject& object) { return Avoided(object); });
     const double now = Now();
+    std::vector<Place> places =
+        survey_->Look([this](const GameObject& object) { return Avoided(object); });
+    if (now < kAutopilotFirstVideoSeconds) {
+        std::erase_if(places, [](const Place& place) { return place.task == Task::pad; });
+    }
     if (!StillWorth(places, carried, courier.maxHold, money, scene.engine())) {
         std::optional<Place> chosen =
             choice_.Choose(places, position, carried, courier.maxHold, money, survey_->AnyCar());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AutopilotPlace.h"
 #include "app/AutopilotSurvey.h"
 #include "game/boosts/HoverBoardAreaManager.h"
 #include "game/boosts/RewardVideosManager.h"
@@ -31,7 +32,7 @@ bool AutopilotOffers::UsePanel(UpgradeStation& station, int wallet, double now) 
         cheapest->paidButton->Click();
         return false;
     }
-    if (!panelVideoTapped_ && now >= nextPanelVideo_) {
+    if (!panelVideoTapped_ && now >= nextPanelVideo_ && now >= kAutopilotFirstVideoSeconds) {
         panelVideoTapped_ = true;
         nextPanelVideo_ = now + kPanelVideoSeconds;
         const bool accepts = random_.Range(0.0f, 1.0f) <= videoShare_;
@@ -58,7 +59,7 @@ const GameObject* AutopilotOffers::TakeBoosts(const AutopilotSurvey& survey, dou
     }
     HoverBoardAreaManager* area = survey.hoverBoardArea();
     GameObject* panel = area ? area->hoverBoardRewardUI.get() : nullptr;
-    if (panel && panel->activeInHierarchy()) {
+    if (panel && panel->activeInHierarchy() && now >= kAutopilotFirstVideoSeconds) {
         if (auto* button = panel->GetComponent<Button>(); button && button->interactable) {
             button->Click();
             return &area->gameObject();

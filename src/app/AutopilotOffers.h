@@ -1,7 +1,8 @@
 // AutopilotOffers: what the autopilot takes of the game's offers. On an open upgrade panel it
 // taps the cheapest step the wallet covers, else, every few minutes and by the share of video
 // steps its seed gives, a video step; it taps the boost offer the HUD shows, once per offer,
-// and the hover board's video when the board's floor area offers it.
+// and the hover board's video when the board's floor area offers it. Videos only after the
+// run's first minutes.
 // Depends on: AutopilotSurvey, Random, upgrades/UpgradeStation, boosts, ui/Button.
 #pragma once
 
@@ -15,9 +16,9 @@ class UpgradeStation;
 
 class AutopilotOffers {
   public:
-    static constexpr double kPanelVideoSeconds = 420.0;       // between two video steps on panels
+    static constexpr double kPanelVideoSeconds = 600.0;       // between two video steps on panels
     static constexpr double kOfferTapSeconds = 15.0;          // between two taps on the HUD offers
-    static constexpr double kHoverBoardRetrySeconds = 600.0;  // after asking at the board's area
+    static constexpr double kHoverBoardRetrySeconds = 900.0;  // after asking at the board's area
     static constexpr float kLeastVideoShare = 0.5f;  // of the video steps offered, accepted
 
     // Draws the player's share of video steps from `random`, and its later choices too.

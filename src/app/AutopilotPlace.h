@@ -24,6 +24,9 @@ struct AutopilotPlace {
     bool wantsEntry = false;  // it only takes a turn when the courier steps on it anew
 };
 
+// A new player learns the loop first: no video of its own choosing in the run's first minutes.
+inline constexpr double kAutopilotFirstVideoSeconds = 180.0;
+
 // A place where money is spent (a video pad spends nothing but is bought all the same).
 inline bool Spends(const AutopilotPlace& place) {
     return place.task == AutopilotTask::pay || place.task == AutopilotTask::upgrade ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/AutopilotPlace.h"
 #include "app/AutopilotSurvey.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/core/SaveKeys.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kCollectMethod = "OnTapCollect";
 constexpr std::string_view kCollectWithVideoMethod = "OnTapCollectWithVideo";
 // Its own stream of choices, so that adding it changed none of the player's other choices.
 constexpr std::uint64_t kWelcomeBackStream = 0x77656c636f6d65;
+constexpr std::uint64_t kClaimStream = 0x636c61696d;
 
 // The shown, interactable button under `root` bound to `method`, or null.
 Button* BoundButton(const GameObject& root, std::string_view method) {
@@ -55,7 +57,9 @@ Button* BoundButton(const GameObject& root, std::string_view method) {
 }  // namespace
 
 AutopilotPopups::AutopilotPopups(std::uint64_t seed)
-    : welcomeBackRandom_(seed ^ kWelcomeBackStream),
+    : claimRandom_(seed ^ kClaimStream),
+      claimShare_(claimRandom_.Range(kLeastClaimShare, kMostClaimShare)),
+      welcomeBackRandom_(seed ^ kWelcomeBackStream),
       welcomeBackVideoShare_(welcomeBackRandom_.Range(0.0f, 1.0f)) {}
 
 void AutopilotPopups::StartScene(Scene& scene) {
@@ -94,6 +98,10 @@ bool AutopilotPopups::AnswerLevelUp(const AutopilotSurvey& survey, double now) {
     if (levelUp_.get() != open) {
         levelUp_ = open;
         claimTappedAt_.reset();
+        const bool claims = claimRandom_.Range(0.0f, 1.0f) < claimShare_;
+        if (!claims || now < kAutopilotFirstVideoSeconds) {
+            claimTappedAt_ = now - kPopupCloseSeconds;  // the plain reward: close it
+        }
     }
     if (!claimTappedAt_) {
         if (Button* claim = BoundButton(*open, kClaimMethod)) {

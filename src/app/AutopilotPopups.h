@@ -1,6 +1,7 @@
 // AutopilotPopups: how the autopilot answers what opens over the depot. It taps the refill
-// button of the "Out of fuel!" popup; on the level-up popup the rewarded claim once, then the
-// close control when the popup is still up a moment later with no video playing; on the
+// button of the "Out of fuel!" popup; on the level-up popup, by the share its seed gives and
+// never in its first minutes, the rewarded claim once, then the close control when the popup is
+// still up a moment later with no video playing; on the
 // "Welcome back" popup the video by the share its seed gives, else "Collect"; and the task and
 // daily-reward panels it opens from their HUD badges, claims what is ready and closes. There is
 // no HUD hit-testing in a headless run, so a tap is the button's Click, the one thing a finger
@@ -25,6 +26,10 @@ class AutopilotPopups {
     static constexpr double kPopupCloseSeconds = 0.5;        // after the claim tap, before closing
     static constexpr double kWelcomeBackVideoSeconds = 5.0;  // waiting for its video at most
     static constexpr double kWelcomeBackTapSeconds = 1.0;    // between two taps on its video
+    // Of the level-up popups after its first minutes, the share whose video it watches for
+    // the triple reward, drawn from the seed within these bounds.
+    static constexpr float kLeastClaimShare = 0.25f;
+    static constexpr float kMostClaimShare = 0.75f;
 
     // `seed` makes the player's own choices on the welcome-back popup.
     explicit AutopilotPopups(std::uint64_t seed);
@@ -46,6 +51,8 @@ class AutopilotPopups {
 
     ObjectRef levelUp_;  // the level-up popup being answered
     std::optional<double> claimTappedAt_;
+    Random claimRandom_;
+    float claimShare_;  // of the level-up popups, the share it claims with a video
     Random welcomeBackRandom_;
     float welcomeBackVideoShare_;  // of the welcome-back popups, the share it takes the video on
     Ref<WelcomeBack> welcomeBack_;

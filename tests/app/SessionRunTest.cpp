@@ -119,7 +119,7 @@ TEST(SessionRun, twoDaysShowAppOpenAdsOnResumeAndClaimTheDailyRewardOnTheSecondD
     Options options = SessionOptions(folder.Path());
     options.seconds = 0;
     options.days = 2;
-    options.habits = PlayerHabits{1.5, 3, 30.0};
+    options.habits = PlayerHabits{2.0, 3, 30.0};
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunHeadless(options, out, err), kExitSuccess) << err.str();
