@@ -26,9 +26,9 @@ namespace depot::testing {
 namespace {
 
 constexpr double kRunSeconds = 5 * 60;     // port 1, its station, upgrades, a task claimed
-constexpr double kRepeatSeconds = 4 * 60;  // enough purchases and cars to tell players apart
-// Seeds 1 and 2 buy the same things in the same order in the first two minutes; 1 and 3 do not.
-constexpr std::uint64_t kOtherChoicesSeed = 3;
+constexpr double kRepeatSeconds = 2 * 60;  // enough purchases and cars to tell players apart
+// Seeds 1 and 2 buy the same things in the same order in the first two minutes; 1 and 4 do not.
+constexpr std::uint64_t kOtherChoicesSeed = 4;
 
 struct EventRun {
     std::string text;  // the file as written

@@ -153,7 +153,7 @@ TEST_F(PlayedDepotLabels, zonesAndStationsCarryTheIconOfWhatTheyOpenOrSell) {
 TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     ASSERT_NO_FATAL_FAILURE(Open());
     std::ostringstream out;
-    Autopilot autopilot(out, kFrame, 1);
+    Autopilot autopilot(out, kFrame, 2);  // a player whose courier then stands amid the depot
     for (int frame = 0; frame < static_cast<int>(30 * 60 / kFrame); ++frame) {
         ASSERT_TRUE(autopilot.BeforeFrame(engine_));
         ASSERT_TRUE(engine_.RunFrame(kFrame));

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "game/core/Reveal.h"
 #include "game/core/SaveKeys.h"
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/workers/TargetSetter.h"
@@ -66,6 +67,8 @@ void UpgradeWorkers::describe(Fields& f) {
     f.scene("hireValueText", hireValueText);
     f.scene("workerCapacityValueText", workerCapacityValueText);
     f.scene("workerSpeedValueText", workerSpeedValueText);
+    f.scene("workerCapacityRow", workerCapacityRow);
+    f.scene("workerSpeedRow", workerSpeedRow);
     f.method("HireWorker", [this] { HireWorker(); });
     f.method("UpgradeWorkerCapacity", [this] { UpgradeWorkerCapacity(); });
     f.method("UpgradeWorkerSpeed", [this] { UpgradeWorkerSpeed(); });
@@ -196,11 +199,15 @@ void UpgradeWorkers::CheckUpgradeAvailability() {
     ShowAvailability(hire());
     ShowAvailability(capacity());
     ShowAvailability(speed());
+    SetShown(workerCapacityRow, WorkerRowsOnOffer());
+    SetShown(workerSpeedRow, WorkerRowsOnOffer());
     DisableAnimation();
 }
 
 void UpgradeWorkers::CheckIfReady() {
-    if (!CanAfford(capacity()) && !CanAfford(speed()) && !CanAfford(hire())) {
+    const bool rowsAffordable =
+        WorkerRowsOnOffer() && (CanAfford(capacity()) || CanAfford(speed()));
+    if (!rowsAffordable && !CanAfford(hire())) {
         DisableAnimation();
         return;
     }
@@ -235,6 +242,9 @@ Routine UpgradeWorkers::CallHiredWorkers(double waitTime) {
 }
 
 std::vector<UpgradeStation::Offer> UpgradeWorkers::Offers() {
+    if (!WorkerRowsOnOffer()) {
+        return {OfferOf(hire())};
+    }
     return {OfferOf(hire()), OfferOf(capacity()), OfferOf(speed())};
 }
 

@@ -1,7 +1,8 @@
 // UpgradeWorkers: the workers' upgrade station. Its panel hires the next worker and raises the
-// workers' stack size and walking speed; each step for money or for a rewarded video. At start
-// it puts the stored stack size and speed in place and brings the hired workers back, a few
-// seconds apart.
+// workers' stack size and walking speed; each step for money or for a rewarded video. The
+// stack-size and speed rows are on offer only once the first worker is hired: before that there
+// is nobody they would make better. At start it puts the stored stack size and speed in place
+// and brings the hired workers back, a few seconds apart.
 // Depends on: UpgradeStation, UpgradePlayer (whose animation it also stops), WorkersManager,
 // TargetSetter, GameManager, SaveKeys.
 #pragma once
@@ -53,6 +54,9 @@ class UpgradeWorkers : public ComponentOf<UpgradeWorkers, UpgradeStation> {
     Ref<Text> hireValueText;
     Ref<Text> workerCapacityValueText;
     Ref<Text> workerSpeedValueText;
+    // The panel's stack-size and speed rows, shown once a worker is hired.
+    ObjectRef workerCapacityRow;
+    ObjectRef workerSpeedRow;
 
     void describe(Fields& f) override;
 
@@ -69,9 +73,12 @@ class UpgradeWorkers : public ComponentOf<UpgradeWorkers, UpgradeStation> {
     void UpgradeWorkerSpeedWithReward();
 
     void CheckUpgradeAvailability() override;
-    // Starts this station's animation when the wallet covers a price, else stops both.
+    // Starts this station's animation when the wallet covers a price on offer, else stops both.
     void CheckIfReady() override;
+    // The hire, and the stack-size and speed steps once a worker is hired.
     std::vector<Offer> Offers() override;
+    // Whether the stack-size and speed rows are on offer: a worker has been hired.
+    bool WorkerRowsOnOffer() const { return _hireWorkerIndex > 0; }
 
   protected:
     UpgradeStation* partner() const override;

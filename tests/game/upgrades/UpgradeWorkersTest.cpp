@@ -1,8 +1,10 @@
 // The workers' upgrade station: stack size and speed put in place at start, hired workers
 // brought back a few seconds apart, hiring for money and for a video, the last hire's "MAX", a
-// bought speed reaching the workers already hired, and the attention animation that the
-// workers' station also stops on the courier's station.
+// bought speed reaching the workers already hired, the stack-size and speed rows on offer only
+// once a worker is hired, and the attention animation that the workers' station also stops on
+// the courier's station.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,8 @@ class UpgradeWorkersTest : public testing::PayZoneFixture {
         station_->hireValueText = &MakeObject(scene, "Hire Value").AddComponent<Text>();
         station_->hireButton = &MakeObject(scene, "Hire Button").AddComponent<Button>();
         station_->rvHireButton = &MakeObject(scene, "Hire Video");
+        station_->workerCapacityRow = &MakeObject(scene, "Capacity Row");
+        station_->workerSpeedRow = &MakeObject(scene, "Speed Row");
         GameObject& courierStation = MakeObject(scene, "Courier Station", {20, 0, 0});
         courierStation_ = &courierStation.AddComponent<UpgradePlayer>();
         courierStation_->animator = &courierStation.AddComponent<Animator>();
@@ -162,6 +166,44 @@ TEST_F(UpgradeWorkersTest, aRewardedHireCreatesAWorkerForNoMoney) {
     EXPECT_EQ(workers().size(), 1u);
     EXPECT_EQ(store().GetInt(keys::kHireWorkerIndex, -1), 1);
     EXPECT_EQ(wallet(), 0);
+}
+
+std::vector<std::string_view> OfferedKeys(UpgradeWorkers& station) {
+    std::vector<std::string_view> offered;
+    for (const UpgradeStation::Offer& offer : station.Offers()) {
+        offered.push_back(offer.key);
+    }
+    return offered;
+}
+
+TEST_F(UpgradeWorkersTest, stackSizeAndSpeedAreOnOfferOnlyOnceAWorkerIsHired) {
+    Open(150);
+    station_->hirePriceList.front() = 500;  // the wallet covers only the rows' first steps
+    station_->CheckIfReady();
+    EXPECT_FALSE(station_->workerCapacityRow->activeSelf());
+    EXPECT_FALSE(station_->workerSpeedRow->activeSelf());
+    EXPECT_EQ(OfferedKeys(*station_), std::vector<std::string_view>{keys::kHireWorkerIndex});
+    EXPECT_FALSE(station_->animator->GetBool(UpgradeStation::kAnimate))
+        << "prices that are not on offer call for no attention";
+
+    station_->hirePriceList.front() = 100;
+    basics_.gameManager->AddMoney(100, false);
+    station_->HireWorker();
+    EXPECT_TRUE(station_->workerCapacityRow->activeSelf());
+    EXPECT_TRUE(station_->workerSpeedRow->activeSelf());
+    EXPECT_EQ(OfferedKeys(*station_),
+              (std::vector<std::string_view>{keys::kHireWorkerIndex, keys::kWorkerCapacityIndex,
+                                             keys::kWorkerSpeedIndex}));
+    station_->CheckIfReady();
+    EXPECT_TRUE(station_->animator->GetBool(UpgradeStation::kAnimate));
+}
+
+TEST_F(UpgradeWorkersTest, aSaveWithAWorkerHiredOffersEveryRowAtStart) {
+    store().SetInt(keys::kHireWorkerIndex, 1);
+    Open(0);
+    EXPECT_TRUE(station_->workerCapacityRow->activeSelf());
+    EXPECT_TRUE(station_->workerSpeedRow->activeSelf());
+    EXPECT_EQ(OfferedKeys(*station_).size(), 3u);
 }
 
 TEST_F(UpgradeWorkersTest, nothingAffordableStopsTheAnimationOfBothStations) {
