@@ -28,8 +28,8 @@ class AutopilotPopups {
     static constexpr double kWelcomeBackTapSeconds = 1.0;    // between two taps on its video
     // Of the level-up popups after its first minutes, the share whose video it watches for
     // the triple reward, drawn from the seed within these bounds.
-    static constexpr float kLeastClaimShare = 0.25f;
-    static constexpr float kMostClaimShare = 0.75f;
+    static constexpr float kLeastClaimShare = 0.2f;
+    static constexpr float kMostClaimShare = 0.6f;
 
     // `seed` makes the player's own choices on the welcome-back popup.
     explicit AutopilotPopups(std::uint64_t seed);

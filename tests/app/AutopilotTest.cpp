@@ -2,7 +2,8 @@
 // parked car and the wallet grows; it pays into the zone the wallet covers and leaves a dearer
 // one alone; it leaves a zone it cannot get on toward for another; it steps off and on a car
 // capacity station for each of its steps; it moves the courier only through the joystick, never
-// faster than he walks.
+// faster than he walks. On level 1 it taps refill on the fuel popup, and a new player of any
+// seed meets no full-screen ad and no fuel or welcome-back popup in the first three minutes.
 #include "app/Autopilot.h"
 
 #include <sstream>
@@ -26,6 +27,8 @@
 #include "game/progression/SingleTask.h"
 #include "game/progression/TasksManager.h"
 #include "game/unlocks/UnlockMachine.h"
+#include "game/workers/WelcomeBack.h"
+#include "platform/events/GameEvents.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavigationSystem.h"
@@ -272,6 +275,45 @@ TEST_F(AutopilotOnLevelOne, tapsRefillOnTheOutOfFuelPopup) {
     EXPECT_FALSE(Shown("HUD/Refill Fuel"));
     EXPECT_TRUE(ads->active) << "the fuel gauge runs again";
 }
+
+// A new player of each seed, on a fresh save. The level-up popup is left out: level 0 needs 3
+// experience and the first paid station step grants 3, so the rules bring it with the first
+// purchase; the new player takes its plain reward, which shows nothing full-screen.
+class NewPlayerOnLevelOne : public testing::LevelOneFixture,
+                            public ::testing::WithParamInterface<std::uint64_t> {
+  protected:
+    NewPlayerOnLevelOne() {
+        TasksManager::ResetClassState();
+        MyAdsManager::ResetClassState();
+    }
+    ~NewPlayerOnLevelOne() override {
+        TasksManager::ResetClassState();
+        MyAdsManager::ResetClassState();
+    }
+};
+
+TEST_P(NewPlayerOnLevelOne, meetsNoFullScreenAdAndNoFuelOrWelcomePopupInTheFirstThreeMinutes) {
+    constexpr double kFirstMinutes = 180.0;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::ostringstream out;
+    Autopilot autopilot(out, kFrame, GetParam());
+    const WelcomeBack* welcome = scene_->FindObjectOfType<WelcomeBack>();
+    ASSERT_NE(welcome, nullptr);
+    for (int frame = 0; frame < static_cast<int>(kFirstMinutes / kFrame); ++frame) {
+        autopilot.BeforeFrame(engine_);
+        Frame();
+        ASSERT_FALSE(Shown("HUD/Refill Fuel")) << "frame " << frame;
+        ASSERT_FALSE(welcome->welcomeBackUI->activeInHierarchy()) << "frame " << frame;
+    }
+    int purchases = 0;
+    for (const GameEvent& event : engine_.events().events()) {
+        EXPECT_NE(event.kind, GameEventKind::adShown) << event.name << " at " << event.time;
+        purchases += event.kind == GameEventKind::upgradeStep ? 1 : 0;
+    }
+    EXPECT_GT(purchases, 0) << "the player played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NewPlayerOnLevelOne, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace depot
