@@ -10,7 +10,8 @@
 // upgrade station lets the offers use the panel.
 // The run's seed makes it a particular player: it breaks ties between equal purchases its own
 // way, now and then hesitates a moment before it sets off, and accepts some share of the video
-// steps it is offered.
+// steps and level-up claims it is offered. Like a new player it learns the loop first: it chooses
+// no video in its first three minutes, so nothing full-screen comes up then.
 // Depends on: InputDriver, the Autopilot* roles, scene, ads simulation, game.
 #pragma once
 

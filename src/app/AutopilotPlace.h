@@ -1,6 +1,7 @@
 // AutopilotPlace: what the autopilot's roles share: the kinds of thing it can be doing and a
 // place it meets on the floor (a table to take packages from, a car to load, a zone, station
-// or pad to pay into), as the survey saw it and the choice, the plan and the steering use it.
+// or pad to pay into), as the survey saw it and the choice, the plan and the steering use it;
+// and how long a new player plays before it chooses a video.
 // Depends on: scene/Handle, GLM.
 #pragma once
 
