@@ -175,20 +175,32 @@ std::string ReadJoystick(Arguments arguments, ScriptCommand& command) {
     return error;
 }
 
-std::string ReadFinger(Arguments arguments, ScriptCommand& command) {
-    std::string error = ExpectCount("finger", arguments, 1, "down or up");
+// A command whose one word picks what it does: finger down|up, sound on|off.
+struct Choice {
+    std::string_view word;
+    ScriptCommand::Kind kind;
+};
+
+std::string ReadChoice(std::string_view name, std::span<const Choice> choices,
+                       std::string_view what, Arguments arguments, ScriptCommand& command) {
+    std::string error = ExpectCount(name, arguments, 1, what);
     if (!error.empty()) {
         return error;
     }
-    const Token& state = arguments[0];
-    if (state.text == "down" && !state.quoted) {
-        command.kind = ScriptCommand::Kind::fingerDown;
-    } else if (state.text == "up" && !state.quoted) {
-        command.kind = ScriptCommand::Kind::fingerUp;
-    } else {
-        error = fmt::format("finger needs down or up, not {}", Quoted(state.text));
+    const Token& word = arguments[0];
+    for (const Choice& choice : choices) {
+        if (word.text == choice.word && !word.quoted) {
+            command.kind = choice.kind;
+            return {};
+        }
     }
-    return error;
+    return fmt::format("{} needs {}, not {}", name, what, Quoted(word.text));
+}
+
+std::string ReadFinger(Arguments arguments, ScriptCommand& command) {
+    static constexpr Choice kStates[] = {{"down", ScriptCommand::Kind::fingerDown},
+                                         {"up", ScriptCommand::Kind::fingerUp}};
+    return ReadChoice("finger", kStates, "down or up", arguments, command);
 }
 
 std::string ReadObjectPath(std::string_view name, Arguments arguments, ScriptCommand& command) {
@@ -250,19 +262,9 @@ std::string ReadResume(Arguments arguments, ScriptCommand& command) {
 }
 
 std::string ReadSound(Arguments arguments, ScriptCommand& command) {
-    std::string error = ExpectCount("sound", arguments, 1, "on or off");
-    if (!error.empty()) {
-        return error;
-    }
-    const Token& choice = arguments[0];
-    if (choice.text == "on" && !choice.quoted) {
-        command.kind = ScriptCommand::Kind::soundOn;
-    } else if (choice.text == "off" && !choice.quoted) {
-        command.kind = ScriptCommand::Kind::soundOff;
-    } else {
-        error = fmt::format("sound needs on or off, not {}", Quoted(choice.text));
-    }
-    return error;
+    static constexpr Choice kChoices[] = {{"on", ScriptCommand::Kind::soundOn},
+                                          {"off", ScriptCommand::Kind::soundOff}};
+    return ReadChoice("sound", kChoices, "on or off", arguments, command);
 }
 
 std::string ReadDump(Arguments arguments, ScriptCommand& command) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct BadLine {
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BadLine& line, std::ostream* out) {
+    *out << line.text;
+}
 
 class ScriptParseTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -69,6 +74,10 @@ struct GoodLine {
     const char* text;
     ScriptCommand command;  // as read from the first line
 };
+
+void PrintTo(const GoodLine& line, std::ostream* out) {
+    *out << line.text;
+}
 
 class ScriptReadTest : public ::testing::TestWithParam<GoodLine> {};
 
