@@ -4,12 +4,13 @@
 #include "app/ScriptParser.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/loader/ScratchFolder.h"
 
 namespace depot {
 namespace {
@@ -157,38 +158,30 @@ TEST(ScriptParse, takesTheSeedAndClockStartFromTheFirstLinesOnly) {
     EXPECT_FALSE(none.script->start.now);
 }
 
-class ScriptFileTest : public ::testing::Test {
-  protected:
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "depot-script-load-test";
-};
-
-TEST_F(ScriptFileTest, aFileThatCannotBeReadIsNamed) {
+TEST(ScriptFile, aFileThatCannotBeReadIsNamed) {
     const ScriptParser::Parsed parsed = ScriptParser::Load("/nonexistent/script.txt");
     EXPECT_FALSE(parsed.script);
     EXPECT_EQ(parsed.error, "/nonexistent/script.txt: cannot be read");
 }
 
-TEST_F(ScriptFileTest, aLineOfAFileIsRefusedWithTheFileAndLineNamed) {
-    const std::filesystem::path file = folder / "play.txt";
-    std::ofstream(file) << "wait 1\njump\n";
+TEST(ScriptFile, aLineOfAFileIsRefusedWithTheFileAndLineNamed) {
+    const testing::ScratchFolder folder;
+    const std::filesystem::path file = folder.Write("play.txt", "wait 1\njump\n");
     const ScriptParser::Parsed parsed = ScriptParser::Load(file);
     EXPECT_FALSE(parsed.script);
     EXPECT_EQ(parsed.error, file.string() + ":2: unknown command \"jump\"");
 
-    std::ofstream(file) << "wait 1\nfinger down\n";
+    folder.Write("play.txt", "wait 1\nfinger down\n");
     const ScriptParser::Parsed read = ScriptParser::Load(file);
     ASSERT_TRUE(read.script) << read.error;
     EXPECT_EQ(read.script->fileName, file.string());
     EXPECT_EQ(read.script->commands.size(), 2u);
 }
 
-TEST_F(ScriptFileTest, aScriptIsARegularFileOfBoundedSize) {
-    const std::filesystem::path tooLarge = folder / "large.txt";
-    std::ofstream(tooLarge).close();
+TEST(ScriptFile, aScriptIsARegularFileOfBoundedSize) {
+    const testing::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.Path();
+    const std::filesystem::path tooLarge = scratch.Write("large.txt", "");
     std::filesystem::resize_file(tooLarge, ScriptParser::kLargestScriptBytes + 1);
 
     struct Case {
