@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include <spdlog/spdlog.h>
-#include "app/ScriptRunner.h"
+#include "app/ScriptParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (spdlog::set_level(spdlog::level::off), true);
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    depot::ScriptRunner::Parse(text, "fuzz.txt", 1.0 / 60.0);
+    depot::ScriptParser::Parse(text, "fuzz.txt");
     return 0;
 }

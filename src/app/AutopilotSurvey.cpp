@@ -269,7 +269,24 @@ UpgradeStation* AutopilotSurvey::UpgradeStationOn(const GameObject* object) cons
 }
 
 std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const {
-    std::vector<AutopilotPlace> places;
+    Places places;
+    AddTables(places, avoided);
+    AddCars(places, avoided);
+    AddZones(places, avoided);
+    AddCarStations(places, avoided);
+    AddUpgradeStations(places, avoided);
+    AddMachinePads(places, avoided);
+    AddPortPads(places, avoided);
+    // The level ends only when everything else of it is bought.
+    if (std::none_of(places.begin(), places.end(), Spends)) {
+        AddNextLevelZones(places, avoided);
+    }
+    AddBoostPlaces(places, avoided);
+    return places;
+}
+
+// Each stock table, worth the money its ready packages pay.
+void AutopilotSurvey::AddTables(Places& places, const Avoided& avoided) const {
     const PlayerController& courier = *courier_.get();
     for (const Ref<StockTableManager>& table : tables_) {
         if (!table || !table->isActiveAndEnabled() || avoided(table->gameObject())) {
@@ -280,6 +297,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
             courier._insideReadyPackagesStock && courier._selectedStockTable.get() == &object;
         places.push_back(MakePlace(Task::pickUp, object, 0, ReadyValue(object), inside, false));
     }
+}
+
+// Each car parked at its port with room for more.
+void AutopilotSurvey::AddCars(Places& places, const Avoided& avoided) const {
     for (const Ref<CarManager>& car : Cars()) {
         GameObject& object = car->gameObject();
         if (!car->isActiveAndEnabled() || avoided(object) || !car->isReadyToLoad ||
@@ -288,6 +309,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
         }
         places.push_back(MakePlace(Task::deliver, object, 0, 0, car->_loadPlayerPackages, false));
     }
+}
+
+// Each pay zone on offer and not yet open.
+void AutopilotSurvey::AddZones(Places& places, const Avoided& avoided) const {
     for (const Ref<PayZone>& zone : zones_) {
         if (!zone) {
             continue;
@@ -302,6 +327,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
         places.push_back(
             MakePlace(Task::pay, object, std::max(zone->price, 1), 0, zone->_isInside, false));
     }
+}
+
+// Each car capacity station with a step left.
+void AutopilotSurvey::AddCarStations(Places& places, const Avoided& avoided) const {
     for (const Ref<UpgradeCar>& station : stations_) {
         if (!station || !station->isActiveAndEnabled() || StationFinished(*station) ||
             avoided(station->gameObject())) {
@@ -311,6 +340,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
                                    std::max(station->upgradePrice, 1), 0, station->_isInside,
                                    true));
     }
+}
+
+// Each courier or worker upgrade station, at the price of its cheapest next step.
+void AutopilotSurvey::AddUpgradeStations(Places& places, const Avoided& avoided) const {
     for (const Ref<UpgradeStation>& station : upgradeStations_) {
         if (!station || !station->isActiveAndEnabled() || avoided(station->gameObject())) {
             continue;
@@ -320,6 +353,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
                                        PanelOpen(*station), false));
         }
     }
+}
+
+// Each machine's video pad on offer.
+void AutopilotSurvey::AddMachinePads(Places& places, const Avoided& avoided) const {
     for (const Ref<UnlockMachineWithRV>& pad : machinePads_) {
         if (pad && pad->isActiveAndEnabled() && !pad->_unlocked && Shown(pad->unlockUI) &&
             !avoided(pad->gameObject())) {
@@ -327,6 +364,10 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
                 MakePlace(Task::pad, pad->gameObject(), 0, 0, pad->playerInside, true));
         }
     }
+}
+
+// Each port's video pad on offer, while its trigger is on.
+void AutopilotSurvey::AddPortPads(Places& places, const Avoided& avoided) const {
     for (const Ref<UnlockPortWithRV>& pad : portPads_) {
         if (!pad) {
             continue;
@@ -338,23 +379,22 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
                 MakePlace(Task::pad, pad->gameObject(), 0, 0, pad->playerInside, true));
         }
     }
-    // The level ends only when everything else of it is bought.
-    const bool allBought = std::none_of(places.begin(), places.end(), Spends);
+}
+
+// The zones that open the next level.
+void AutopilotSurvey::AddNextLevelZones(Places& places, const Avoided& avoided) const {
     for (const Ref<UnlockNextLevel>& zone : nextLevelZones_) {
-        if (allBought && zone && zone->isActiveAndEnabled() && !zone->_unlocked &&
+        if (zone && zone->isActiveAndEnabled() && !zone->_unlocked &&
             !avoided(zone->gameObject())) {
             places.push_back(MakePlace(Task::pay, zone->gameObject(), std::max(zone->price, 1), 0,
                                        zone->_isInside, false));
         }
     }
-    AddBoostPlaces(places, avoided);
-    return places;
 }
 
 // The hover board's area as a pad; the open gift room, and its bonus packages while the bonus
 // runs, as the richest tables. The room's own video pad is left to players in a hurry.
-void AutopilotSurvey::AddBoostPlaces(std::vector<AutopilotPlace>& places,
-                                     const Avoided& avoided) const {
+void AutopilotSurvey::AddBoostPlaces(Places& places, const Avoided& avoided) const {
     const auto add = [&](Task task, GameObject& object, int value, bool inside, bool wantsEntry) {
         if (!avoided(object)) {
             places.push_back(MakePlace(task, object, 0, value, inside, wantsEntry));

@@ -66,8 +66,19 @@ class AutopilotSurvey {
     UpgradeStation* UpgradeStationOn(const GameObject* object) const;
 
   private:
+    using Places = std::vector<AutopilotPlace>;
+
     std::vector<Ref<CarManager>> Cars() const;
-    void AddBoostPlaces(std::vector<AutopilotPlace>& places, const Avoided& avoided) const;
+    // What a look sees, one kind of place each, in this order.
+    void AddTables(Places& places, const Avoided& avoided) const;
+    void AddCars(Places& places, const Avoided& avoided) const;
+    void AddZones(Places& places, const Avoided& avoided) const;
+    void AddCarStations(Places& places, const Avoided& avoided) const;
+    void AddUpgradeStations(Places& places, const Avoided& avoided) const;
+    void AddMachinePads(Places& places, const Avoided& avoided) const;
+    void AddPortPads(Places& places, const Avoided& avoided) const;
+    void AddNextLevelZones(Places& places, const Avoided& avoided) const;
+    void AddBoostPlaces(Places& places, const Avoided& avoided) const;
 
     const Scene* scene_;
     Ref<PlayerController> courier_;

@@ -7,7 +7,8 @@
 
 #include "app/Autopilot.h"
 #include "app/EventFile.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptPlayer.h"
 #include "app/SessionRunner.h"
 #include "app/Startup.h"
 #include "game/core/GameManager.h"
@@ -42,17 +43,18 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     Options run = options;
     std::unique_ptr<InputDriver> driver;
     if (options.script) {
-        ScriptRunner::Loaded loaded = ScriptRunner::Load(*options.script, options.frameTime);
-        if (!loaded.runner) {
-            err << loaded.error << '\n';
+        ScriptParser::Parsed parsed = ScriptParser::Load(*options.script);
+        if (!parsed.script) {
+            err << parsed.error << '\n';
             return kExitFailure;
         }
         // A recorded play names the seed and the clock it was played with.
-        const ScriptStart& start = loaded.runner->start();
+        const ScriptStart& start = parsed.script->start;
         run.seed = start.seed.value_or(run.seed);
         run.now = start.now ? start.now : run.now;
-        loaded.runner->SetStateDumper(DumpGameState);
-        driver = std::move(loaded.runner);
+        auto player = std::make_unique<ScriptPlayer>(std::move(*parsed.script), options.frameTime);
+        player->SetStateDumper(DumpGameState);
+        driver = std::move(player);
     } else if (options.autoplay) {
         driver = std::make_unique<Autopilot>(out, options.frameTime, options.seed);
     }

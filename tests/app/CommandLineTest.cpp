@@ -60,6 +60,15 @@ TEST(CommandLine, readsEveryOptionOfAHeadlessRun) {
     EXPECT_EQ(options.dumpState, std::filesystem::path("/tmp/state.json"));
     EXPECT_EQ(options.adFillRate, 0.25);
     EXPECT_EQ(options.adOutcome, ShowOutcome::closeEarly);
+    EXPECT_FALSE(options.events);
+    EXPECT_FALSE(options.script);
+    EXPECT_FALSE(options.sessionDumps);
+}
+
+TEST(CommandLine, readsTheEventsFile) {
+    const Parsed parsed = Parse({"--headless", "--seconds", "1", "--events", "run.jsonl"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    EXPECT_EQ(parsed.result.options->events, std::filesystem::path("run.jsonl"));
 }
 
 TEST(CommandLine, aScriptRunWithNoTimeGivenLastsUntilTheScriptEnds) {
@@ -92,7 +101,8 @@ TEST(CommandLine, readsTheWindowSize) {
 }
 
 TEST(CommandLine, leavesDefaultsForAWindowedRun) {
-    const Parsed parsed = Parse({"--screenshot", "shot.png", "--frames", "3", "--stats"});
+    const Parsed parsed =
+        Parse({"--screenshot", "shot.png", "--frames", "3", "--stats", "--record", "play.txt"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
     const Options& options = *parsed.result.options;
     EXPECT_FALSE(options.headless);
@@ -103,6 +113,9 @@ TEST(CommandLine, leavesDefaultsForAWindowedRun) {
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.frames, 3);
     EXPECT_TRUE(options.stats);
+    EXPECT_EQ(options.record, std::filesystem::path("play.txt"));
+    EXPECT_FALSE(options.adFillRate);
+    EXPECT_EQ(options.windowWidth, 0) << "the window's default size";
 }
 
 TEST(CommandLine, badArgumentsPrintTheUsageAndEndWithStatus2) {

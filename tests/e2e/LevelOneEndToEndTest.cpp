@@ -23,7 +23,8 @@
 
 #include "app/Autopilot.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptPlayer.h"
 #include "app/Startup.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/cars/CarController.h"
@@ -398,10 +399,10 @@ TEST(LevelOneEndToEnd, aScriptPaysPortOnesZoneStepByStepAndTheCarComes) {
     std::ostringstream err;
     std::unique_ptr<Engine> engine = StartEngine(options, types, err);
     ASSERT_TRUE(engine) << err.str();
-    ScriptRunner::Loaded script =
-        ScriptRunner::Parse("wait 0.5\nfinger up\ngoto \"Port 1 Zone\"\nwait 30\n",
-                            "pay-port-1.txt", options.frameTime);
-    ASSERT_TRUE(script.runner) << script.error;
+    ScriptParser::Parsed parsed = ScriptParser::Parse(
+        "wait 0.5\nfinger up\ngoto \"Port 1 Zone\"\nwait 30\n", "pay-port-1.txt");
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    ScriptPlayer player(std::move(*parsed.script), options.frameTime);
 
     const Store& store = engine->store();
     const std::string priceKey = keys::PortPrice(1);
@@ -411,8 +412,8 @@ TEST(LevelOneEndToEnd, aScriptPaysPortOnesZoneStepByStepAndTheCarComes) {
     int steps = 0;
     std::optional<double> openedAt;
     std::optional<double> carParkedAt;
-    for (long long frame = 0; !script.runner->Finished(); ++frame) {
-        ASSERT_TRUE(script.runner->BeforeFrame(*engine)) << script.runner->error();
+    for (long long frame = 0; !player.Finished(); ++frame) {
+        ASSERT_TRUE(player.BeforeFrame(*engine)) << player.error();
         ASSERT_TRUE(engine->RunFrame(options.frameTime));
         const double now = static_cast<double>(frame + 1) * options.frameTime;
         Scene& scene = *engine->activeScene();
@@ -470,13 +471,14 @@ TEST(LevelOneEndToEnd, aScriptStepsOnTheCourierStationAndTapsItsCapacityButton) 
     std::ostringstream err;
     std::unique_ptr<Engine> engine = StartEngine(options, types, err);
     ASSERT_TRUE(engine) << err.str();
-    ScriptRunner::Loaded script = ScriptRunner::Parse(
+    ScriptParser::Parsed parsed = ScriptParser::Parse(
         "wait 0.5\ngoto \"Port 1 Extras/Courier Station\"\nwait 0.5\n"
         "tap \"HUD/Courier Upgrades/Row 1/Buy Button\"\nwait 0.5\n",
-        "buy-capacity.txt", options.frameTime);
-    ASSERT_TRUE(script.runner) << script.error;
-    while (!script.runner->Finished()) {
-        ASSERT_TRUE(script.runner->BeforeFrame(*engine)) << script.runner->error();
+        "buy-capacity.txt");
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    ScriptPlayer player(std::move(*parsed.script), options.frameTime);
+    while (!player.Finished()) {
+        ASSERT_TRUE(player.BeforeFrame(*engine)) << player.error();
         ASSERT_TRUE(engine->RunFrame(options.frameTime));
     }
     const Store& store = engine->store();

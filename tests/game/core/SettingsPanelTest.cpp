@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ScriptRunner.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptPlayer.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SettingsPanel.h"
 #include "platform/ads/SimulatedAdServices.h"
@@ -18,10 +19,11 @@ class Settings : public testing::LevelOneFixture {
   protected:
     // Runs the script to its end; use with ASSERT_NO_FATAL_FAILURE.
     void Play(const std::string& text) {
-        ScriptRunner::Loaded script = ScriptRunner::Parse(text, "settings.txt", kFrame);
-        ASSERT_TRUE(script.runner) << script.error;
-        while (!script.runner->Finished()) {
-            ASSERT_TRUE(script.runner->BeforeFrame(engine_)) << script.runner->error();
+        ScriptParser::Parsed parsed = ScriptParser::Parse(text, "settings.txt");
+        ASSERT_TRUE(parsed.script) << parsed.error;
+        ScriptPlayer player(std::move(*parsed.script), kFrame);
+        while (!player.Finished()) {
+            ASSERT_TRUE(player.BeforeFrame(engine_)) << player.error();
             Frame();
         }
     }

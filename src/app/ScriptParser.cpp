@@ -1,6 +1,7 @@
-// ScriptRunner: reading a script and playing it, line by line, before the frames.
-#include "app/ScriptRunner.h"
+// ScriptParser: a script's text, line by line, into commands; every error names file:line.
+#include "app/ScriptParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -9,17 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "app/HeadlessRunner.h"
-#include "game/core/SaveKeys.h"
-#include "game/player/PlayerController.h"
-#include "game/production/PackageKinds.h"
 #include "platform/Decimal.h"
-#include "platform/Log.h"
-#include "platform/ads/SimulatedAdServices.h"
-#include "platform/loader/StateDump.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
-#include "platform/ui/Button.h"
 
 namespace depot {
 
@@ -73,18 +64,6 @@ std::optional<double> ParseNumber(const Token& token) {
         return std::nullopt;
     }
     return ParseDecimal(token.text);
-}
-
-GameObject* FindCourier(const Scene& scene) {
-    if (const auto* courier = scene.FindObjectOfType<PlayerController>()) {
-        return &courier->gameObject();
-    }
-    for (const auto& object : scene.objects()) {
-        if (object->CompareTag(tags::kPlayer)) {
-            return object.get();
-        }
-    }
-    return nullptr;
 }
 
 std::string Quoted(std::string_view text) {
@@ -196,20 +175,32 @@ std::string ReadJoystick(Arguments arguments, ScriptCommand& command) {
     return error;
 }
 
-std::string ReadFinger(Arguments arguments, ScriptCommand& command) {
-    std::string error = ExpectCount("finger", arguments, 1, "down or up");
+// A command whose one word picks what it does: finger down|up, sound on|off.
+struct Choice {
+    std::string_view word;
+    ScriptCommand::Kind kind;
+};
+
+std::string ReadChoice(std::string_view name, std::span<const Choice> choices,
+                       std::string_view what, Arguments arguments, ScriptCommand& command) {
+    std::string error = ExpectCount(name, arguments, 1, what);
     if (!error.empty()) {
         return error;
     }
-    const Token& state = arguments[0];
-    if (state.text == "down" && !state.quoted) {
-        command.kind = ScriptCommand::Kind::fingerDown;
-    } else if (state.text == "up" && !state.quoted) {
-        command.kind = ScriptCommand::Kind::fingerUp;
-    } else {
-        error = fmt::format("finger needs down or up, not {}", Quoted(state.text));
+    const Token& word = arguments[0];
+    for (const Choice& choice : choices) {
+        if (word.text == choice.word && !word.quoted) {
+            command.kind = choice.kind;
+            return {};
+        }
     }
-    return error;
+    return fmt::format("{} needs {}, not {}", name, what, Quoted(word.text));
+}
+
+std::string ReadFinger(Arguments arguments, ScriptCommand& command) {
+    static constexpr Choice kStates[] = {{"down", ScriptCommand::Kind::fingerDown},
+                                         {"up", ScriptCommand::Kind::fingerUp}};
+    return ReadChoice("finger", kStates, "down or up", arguments, command);
 }
 
 std::string ReadObjectPath(std::string_view name, Arguments arguments, ScriptCommand& command) {
@@ -271,19 +262,9 @@ std::string ReadResume(Arguments arguments, ScriptCommand& command) {
 }
 
 std::string ReadSound(Arguments arguments, ScriptCommand& command) {
-    std::string error = ExpectCount("sound", arguments, 1, "on or off");
-    if (!error.empty()) {
-        return error;
-    }
-    const Token& choice = arguments[0];
-    if (choice.text == "on" && !choice.quoted) {
-        command.kind = ScriptCommand::Kind::soundOn;
-    } else if (choice.text == "off" && !choice.quoted) {
-        command.kind = ScriptCommand::Kind::soundOff;
-    } else {
-        error = fmt::format("sound needs on or off, not {}", Quoted(choice.text));
-    }
-    return error;
+    static constexpr Choice kChoices[] = {{"on", ScriptCommand::Kind::soundOn},
+                                          {"off", ScriptCommand::Kind::soundOff}};
+    return ReadChoice("sound", kChoices, "on or off", arguments, command);
 }
 
 std::string ReadDump(Arguments arguments, ScriptCommand& command) {
@@ -362,34 +343,34 @@ std::string TakeStartLine(const ScriptCommand& command, bool beforeOtherCommands
 
 }  // namespace
 
-ScriptRunner::Loaded ScriptRunner::Load(const std::filesystem::path& file, double frameSeconds) {
+ScriptParser::Parsed ScriptParser::Load(const std::filesystem::path& file) {
+    const auto refuse = [&file](std::string_view problem) {
+        return Parsed{std::nullopt, fmt::format("{}: {}", file.string(), problem)};
+    };
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return {nullptr, fmt::format("{}: is not a regular file", file.string())};
+        return refuse("is not a regular file");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return {nullptr, fmt::format("{}: cannot be read", file.string())};
+        return refuse("cannot be read");
     }
     // One byte more than allowed tells a file that is too large, even one that grows.
     std::string text(kLargestScriptBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
-        return {nullptr, fmt::format("{}: cannot be read", file.string())};
+        return refuse("cannot be read");
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kLargestScriptBytes) {
-        return {nullptr, fmt::format("{}: is larger than {} MB", file.string(),
-                                     kLargestScriptBytes / kBytesPerMegabyte)};
+        return refuse(fmt::format("is larger than {} MB", kLargestScriptBytes / kBytesPerMegabyte));
     }
-    return Parse(text, file.string(), frameSeconds);
+    return Parse(text, file.string());
 }
 
-ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string fileName,
-                                         double frameSeconds) {
-    std::vector<ScriptCommand> commands;
-    ScriptStart runStart;
+ScriptParser::Parsed ScriptParser::Parse(std::string_view text, std::string fileName) {
+    Script script;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -397,175 +378,18 @@ ScriptRunner::Loaded ScriptRunner::Parse(std::string_view text, std::string file
         ++lineNumber;
         ParsedLine parsed = ParseLine(text.substr(start, end - start), lineNumber);
         if (parsed.error.empty() && parsed.command) {
-            parsed.error = TakeStartLine(*parsed.command, commands.empty(), runStart);
+            parsed.error = TakeStartLine(*parsed.command, script.commands.empty(), script.start);
         }
         if (!parsed.error.empty()) {
-            return {nullptr, fmt::format("{}:{}: {}", fileName, lineNumber, parsed.error)};
+            return {std::nullopt, fmt::format("{}:{}: {}", fileName, lineNumber, parsed.error)};
         }
         if (parsed.command && !IsStartLine(*parsed.command)) {
-            commands.push_back(std::move(*parsed.command));
+            script.commands.push_back(std::move(*parsed.command));
         }
         start = end + 1;
     }
-    return {std::make_unique<ScriptRunner>(std::move(fileName), std::move(commands), frameSeconds,
-                                           runStart),
-            {}};
-}
-
-ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands,
-                           double frameSeconds, ScriptStart start)
-    : fileName_(std::move(fileName)),
-      commands_(std::move(commands)),
-      frameSeconds_(frameSeconds),
-      start_(start),
-      dumper_([](Engine& engine) { return DumpState(engine); }) {}
-
-bool ScriptRunner::BeforeFrame(Engine& engine) {
-    RestoreAdPolicyWhenUsed(SimulatedAdServices::Of(engine.ads()).simulation());
-    while (!Waiting() && next_ < commands_.size()) {
-        const ScriptCommand& command = commands_[next_++];
-        if (!Run(command, engine)) {
-            return false;
-        }
-    }
-    ++framesRun_;
-    return true;
-}
-
-bool ScriptRunner::Run(const ScriptCommand& command, Engine& engine) {
-    Input& input = engine.input();
-    Scene* scene = engine.activeScene();
-    switch (command.kind) {
-        case ScriptCommand::Kind::seed:
-        case ScriptCommand::Kind::now:
-            return true;  // taken before the run starts
-        case ScriptCommand::Kind::wait:
-            waitUntilFrame_ = framesRun_ + HeadlessFrameCount(command.seconds, frameSeconds_);
-            return true;
-        case ScriptCommand::Kind::waitFrames:
-            waitUntilFrame_ = framesRun_ + command.frames;
-            return true;
-        case ScriptCommand::Kind::joystick:
-            input.SetJoystick(command.horizontal, command.vertical);
-            return true;
-        case ScriptCommand::Kind::fingerDown:
-            input.PressPointer();
-            return true;
-        case ScriptCommand::Kind::fingerUp:
-            input.ReleasePointer();
-            return true;
-        case ScriptCommand::Kind::goTo:
-            return scene ? GoTo(command, *scene) : Fail(command, "no scene is open");
-        case ScriptCommand::Kind::tap:
-            return scene ? Tap(command, *scene) : Fail(command, "no scene is open");
-        case ScriptCommand::Kind::ad:
-            ScriptNextAd(command.ad, SimulatedAdServices::Of(engine.ads()).simulation());
-            return true;
-        case ScriptCommand::Kind::closeAd:
-            return CloseAd(command, SimulatedAdServices::Of(engine.ads()).simulation());
-        case ScriptCommand::Kind::pause:
-            engine.SetPaused(PauseReason::background, true);
-            return true;
-        case ScriptCommand::Kind::resume:
-            engine.SetPaused(PauseReason::background, false);
-            return true;
-        case ScriptCommand::Kind::soundOn:
-        case ScriptCommand::Kind::soundOff:
-            engine.store().SetInt(keys::kSoundMuted,
-                                  command.kind == ScriptCommand::Kind::soundOff ? 1 : 0);
-            return true;
-        case ScriptCommand::Kind::dump:
-            return Dump(command, engine);
-    }
-    return Fail(command, "unknown command");
-}
-
-bool ScriptRunner::GoTo(const ScriptCommand& command, Scene& scene) {
-    GameObject* target = scene.Find(command.argument);
-    if (!target) {
-        return Fail(command, fmt::format("no object {}", Quoted(command.argument)));
-    }
-    GameObject* courier = FindCourier(scene);
-    if (!courier) {
-        return Fail(command, "goto: the scene has no courier");
-    }
-    const glm::vec3 to = target->transform.position();
-    const glm::vec3 from = courier->transform.position();
-    courier->transform.SetPosition(glm::vec3{to.x, from.y, to.z});
-    return true;
-}
-
-bool ScriptRunner::Tap(const ScriptCommand& command, Scene& scene) {
-    GameObject* target = scene.Find(command.argument);
-    if (!target) {
-        return Fail(command, fmt::format("no object {}", Quoted(command.argument)));
-    }
-    auto* button = target->GetComponent<Button>();
-    if (!button) {
-        return Fail(command, fmt::format("{} has no button", Quoted(command.argument)));
-    }
-    button->Click();  // does nothing when the button is not interactable
-    return true;
-}
-
-bool ScriptRunner::Dump(const ScriptCommand& command, Engine& engine) {
-    if (!WriteStateDump(dumper_(engine), command.argument)) {
-        return Fail(command, fmt::format("cannot write the state dump to {}", command.argument));
-    }
-    return true;
-}
-
-bool ScriptRunner::CloseAd(const ScriptCommand& command, AdSimulation& simulation) {
-    if (!simulation.onScreen()) {
-        return Fail(command, "close ad: no full-screen ad is on screen");
-    }
-    simulation.CloseEarly();
-    return true;
-}
-
-// The simulated services draw a show's ending when the game shows the ad, so the ending is set
-// as their default now and put back once a full-screen show is recorded. A no-fill is the
-// simulation's own one-shot: only the next full-screen load finds none.
-void ScriptRunner::ScriptNextAd(ScriptedAd ad, AdSimulation& simulation) {
-    AdSimulationPolicy& policy = simulation.policy();
-    pendingAd_.requestsSeen = simulation.requestCount();
-    if (ad == ScriptedAd::noFill) {
-        simulation.FailNextFullScreenLoad();
-        return;
-    }
-    if (!pendingAd_.restoreShow) {
-        pendingAd_.restoreShow = policy.showOutcome;
-    }
-    switch (ad) {
-        case ScriptedAd::complete:
-            policy.showOutcome = ShowOutcome::complete;
-            break;
-        case ScriptedAd::close:
-            policy.showOutcome = ShowOutcome::closeEarly;
-            break;
-        case ScriptedAd::fail:
-            policy.showOutcome = ShowOutcome::failToDisplay;
-            break;
-        case ScriptedAd::noFill:
-            break;
-    }
-}
-
-void ScriptRunner::RestoreAdPolicyWhenUsed(AdSimulation& simulation) {
-    for (const AdRequest& request : simulation.RequestsAfter(pendingAd_.requestsSeen)) {
-        if (IsFullScreenService(request.service) && request.action == "show" &&
-            pendingAd_.restoreShow) {
-            simulation.policy().showOutcome = *pendingAd_.restoreShow;
-            pendingAd_.restoreShow.reset();
-        }
-    }
-    pendingAd_.requestsSeen = simulation.requestCount();
-}
-
-bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
-    error_ = fmt::format("{}:{}: {}", fileName_, command.line, message);
-    Log::Error("{}", error_);
-    return false;
+    script.fileName = std::move(fileName);
+    return {std::move(script), {}};
 }
 
 }  // namespace depot
