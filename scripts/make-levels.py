@@ -779,6 +779,11 @@ def task_rows(d):
             "Title": {"components": {"Text": {"text": task_title(step, reward), "fontSize": 34}}},
             "Target": {"components": {"Text": {"text": "/ %d" % target}}},
             "Slider": {"components": {"Slider": {"maxValue": target}}}}}
+        if step[0] in ("deliver", "open"):  # the kind's package, drawn from its model
+            row["children"] = [{"name": "Icon", "components": [
+                {"type": "Image", "picture": "templates/%s Package" % step[1]},
+                {"type": "UiRect", "anchor": [0, 0.5], "pivot": [0.5, 0.5], "offset": [0, 10],
+                 "size": [96, 96]}]}]
         if i > 0:
             row["active"] = False
         rows.append(row)
