@@ -159,6 +159,44 @@ def kind_icon(kind):
             "children": [crate] + copy.deepcopy(model["goods"])}
 
 
+# ---- the upgrade stations: a desk with a terminal behind the pad the courier stands on, and a
+# sign board on two posts, in the machines' steel with the station's own colour. The two stations
+# stand side by side, so each one's board (and the label on it) leans to its outer side: their
+# labels stay apart on a phone held upright.
+STATION_STEEL = [0.36, 0.4, 0.48]
+STATION_DARK = [0.22, 0.24, 0.28]
+STATION_FRAME = [0.95, 0.95, 0.92]
+STATION_LOOKS = {  # pad and trim, screen, the board's side (metres across from the pad's middle)
+    "Courier Station": ([0.95, 0.75, 0.1], [1, 0.92, 0.6], -1.3),
+    "Worker Station": ([0.3, 0.8, 0.95], [0.7, 0.95, 1], 1.3)}
+STATION_PARTS = ("Pad", "Desk", "Terminal", "Post Left", "Post Right", "Board", "Sign")
+
+
+def station_parts(name, words):
+    trim, screen, side = STATION_LOOKS[name]
+    return [
+        part("Pad", [0, 0.02, 0], "plane", [2.2, 0, 2.2], trim + [0.85]),
+        part("Desk", [0, 0.42, 1.45], "bevelled box", [1.9, 0.84, 0.7], STATION_STEEL, children=[
+            part("Top", [0, 0.44, 0], "bevelled box", [2.0, 0.08, 0.8], trim),
+            part("Band", [0, 0.1, -0.36], "box", [1.92, 0.12, 0.02], trim),
+            part("Base", [0, -0.4, 0], "bevelled box", [2.0, 0.06, 0.8], STATION_DARK)]),
+        part("Terminal", [0, 1.22, 1.5], "bevelled box", [0.9, 0.58, 0.08], STATION_DARK,
+             rotation=[20, 0, 0], children=[
+                 part("Screen", [0, 0.01, -0.05], "box", [0.76, 0.44, 0.02], screen),
+                 part("Stand", [0, -0.38, 0.06], "cylinder", [0.12, 0.3, 0.12], STATION_DARK)]),
+        part("Post Left", [side - 0.9, 0.72, 1.85], "cylinder", [0.1, 1.44, 0.1], STATION_STEEL),
+        part("Post Right", [side + 0.9, 0.72, 1.85], "cylinder", [0.1, 1.44, 0.1], STATION_STEEL),
+        part("Board", [side, 1.45, 1.85], "bevelled box", [1.9, 0.46, 0.08], trim, children=[
+            part("Frame", [0, 0, 0.02], "bevelled box", [2.02, 0.58, 0.05], STATION_FRAME)]),
+        text("Sign", [side, 1.45, 1.75], words, 30, [1, 1, 1])]
+
+
+def dress_station(station, words):
+    """Replaces the station's drawn parts, keeping what the game uses (its start position)."""
+    kept = [c for c in station.get("children", []) if c["name"] not in STATION_PARTS]
+    station["children"] = station_parts(station["name"], words) + kept
+
+
 # ---- the depots
 
 DEPOTS = [
@@ -741,6 +779,11 @@ def task_rows(d):
             "Title": {"components": {"Text": {"text": task_title(step, reward), "fontSize": 34}}},
             "Target": {"components": {"Text": {"text": "/ %d" % target}}},
             "Slider": {"components": {"Slider": {"maxValue": target}}}}}
+        if step[0] in ("deliver", "open"):  # the kind's package, drawn from its model
+            row["children"] = [{"name": "Icon", "components": [
+                {"type": "Image", "picture": "templates/%s Package" % step[1]},
+                {"type": "UiRect", "anchor": [0, 0.5], "pivot": [0.5, 0.5], "offset": [0, 10],
+                 "size": [96, 96]}]}]
         if i > 0:
             row["active"] = False
         rows.append(row)
@@ -786,6 +829,7 @@ def place_features(d, by_name):
                 "text": str(d["car_prices"][0])}}}
         elif child["name"] == "Courier Station":
             child["position"] = [*d["stations"]["courier"][:1], 0, d["stations"]["courier"][1]]
+            dress_station(child, "UPGRADES")
             up = next(c for c in child["components"] if c["type"] == "UpgradePlayer")
             lad = d["ladders"]
             up["playerCapacityList"], up["playerCapacityPriceList"] = ladder(*lad["capacity"])
@@ -797,6 +841,7 @@ def place_features(d, by_name):
                     c["maxHold"] = up["playerCapacityList"][0]
         elif child["name"] == "Worker Station":
             child["position"] = [d["stations"]["workers"][0], 0, d["stations"]["workers"][1]]
+            dress_station(child, "WORKERS")
             up = next(c for c in child["components"] if c["type"] == "UpgradeWorkers")
             lad = d["ladders"]
             up["workerCapacityList"], up["workerCapacityPriceList"] = ladder(

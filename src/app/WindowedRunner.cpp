@@ -265,9 +265,12 @@ int WindowedLoop::Draw() {
     int drawCalls = 0;
     Scene* scene = engine_.activeScene();
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
-    if (scene && camera && pixels.x > 0 && pixels.y > 0) {
-        const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
-        cameraFit_.Apply(*scene, aspect);
+    const bool drawn = scene && camera && pixels.x > 0 && pixels.y > 0;
+    const float aspect = drawn ? static_cast<float>(pixels.x) / static_cast<float>(pixels.y) : 1.0f;
+    // Held to the end of the frame: the HUD's labels are placed by the camera that drew it.
+    const CameraFit::Framing framing =
+        drawn ? cameraFit_.Frame(*scene, aspect) : CameraFit::Framing{};
+    if (drawn) {
         batcher_.Collect(*scene, motion_, scene->time());
         bursts_.Poll(*scene, scene->time());
         feedback_.Poll(engine_.events(), *scene, bursts_, scene->time());

@@ -48,6 +48,21 @@ std::optional<CameraFit::Span> CameraFit::WalkableSpan(const Scene& scene) {
     return span;
 }
 
+glm::vec3 CameraFit::FramedPosition(glm::vec3 position, glm::vec3 forward, float fieldOfView,
+                                    float aspect, Span span) {
+    const std::optional<float> depth = DepthToFloor(position, forward, span.top);
+    const float halfTangent = std::tan(glm::radians(fieldOfView) / 2.0f) * aspect;
+    if (!depth || halfTangent <= 0.0f) {
+        return position;
+    }
+    const float halfWidth = 0.5f * (span.right - span.left) + kWallMargin;
+    const float backStep = std::max(0.0f, halfWidth / halfTangent - *depth);
+    glm::vec3 framed = position - forward * backStep;
+    const float middle = 0.5f * (span.left + span.right);
+    framed.x += middle - (framed.x + forward.x * (*depth + backStep));  // the view's centre, across
+    return framed;
+}
+
 void CameraFit::Apply(Scene& scene, float aspect) {
     Camera* camera = Camera::Main(scene);
     if (!camera) {
@@ -63,9 +78,33 @@ void CameraFit::Apply(Scene& scene, float aspect) {
                                                            camera->transform().forward(), span->top)
                                             : std::nullopt;
     if (span && depth) {
-        fieldOfView = FieldOfViewFor(span->right - span->left, *depth, aspect, sceneFieldOfView_);
+        fieldOfView = FieldOfViewFor(span->right - span->left + 2.0f * kWallMargin, *depth, aspect,
+                                     sceneFieldOfView_);
     }
     camera->fieldOfView = fieldOfView;
+}
+
+CameraFit::Framing CameraFit::Frame(Scene& scene, float aspect) {
+    Apply(scene, aspect);
+    Camera* camera = Camera::Main(scene);
+    const std::optional<Span> span = WalkableSpan(scene);
+    if (!camera || !span) {
+        return {};
+    }
+    const Transform& eye = camera->transform();
+    return {*camera,
+            FramedPosition(eye.position(), eye.forward(), camera->fieldOfView, aspect, *span)};
+}
+
+CameraFit::Framing::Framing(Camera& camera, glm::vec3 framed)
+    : camera_(&camera), followed_(camera.transform().position()) {
+    camera.transform().SetPosition(framed);
+}
+
+CameraFit::Framing::~Framing() {
+    if (camera_) {
+        camera_->transform().SetPosition(followed_);
+    }
 }
 
 }  // namespace depot

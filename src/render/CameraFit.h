@@ -1,10 +1,12 @@
-// CameraFit: frames the hall for the window. A portrait phone is narrow, so the scene's field of
-// view would cut the depot at both sides; this widens the main camera's vertical field of view
-// until the whole width of the open walkable floor is seen
-// where the camera's view meets the floor. It never narrows the scene's own field of view, and
-// it leaves the camera's position and rotation to the game, which follows the courier.
-// Setting the camera itself (not just the picture) keeps every screen projection, labels over
-// objects included, true to what is drawn.
+// CameraFit: frames the hall for the window. A portrait phone is narrow, so the scene's view
+// would cut the depot at both sides. The main camera's vertical field of view is widened until
+// the whole width of the open walkable floor (and a strip of its walls) is seen where the view
+// meets the floor; where even the widest view is too narrow, the camera steps back along its own
+// line of sight. Across the hall the view stays on the floor's middle, so the courier walks
+// across a still hall instead of the hall sliding under him; along it, the view follows him.
+// The game's camera keeps following the courier at its fixed offset and never turns: the
+// framing stands the camera elsewhere only while one frame is drawn (Framing), so every screen
+// projection of that frame, labels over objects included, is true to what is drawn.
 // Depends on: glm, platform/scene (Scene, Camera, GameObject), platform/nav/NavSurface.
 #pragma once
 
@@ -16,16 +18,33 @@
 
 namespace depot {
 
+class Camera;
 class Scene;
 
 class CameraFit {
   public:
-    static constexpr float kMaxFieldOfView = 90.0f;  // degrees, vertical: wider distorts too much
+    static constexpr float kMaxFieldOfView = 70.0f;  // degrees, vertical: wider distorts too much
+    static constexpr float kWallMargin = 1.0f;       // metres of wall seen beyond the floor's edge
 
     struct Span {
         float left;  // world x, metres
         float right;
         float top;  // world y of the floor's walkable top
+    };
+
+    // The camera stood where it frames the floor for as long as this lives; back where the
+    // game's follow left it afterwards.
+    class Framing {
+      public:
+        Framing() = default;
+        Framing(Camera& camera, glm::vec3 framed);
+        Framing(const Framing&) = delete;
+        Framing& operator=(const Framing&) = delete;
+        ~Framing();
+
+      private:
+        Camera* camera_ = nullptr;  // the scene's, which outlives the frame's drawing
+        glm::vec3 followed_{0.0f};
     };
 
     // The vertical field of view, in degrees, that shows `width` metres across at `depth` metres
@@ -37,11 +56,20 @@ class CameraFit {
     static std::optional<float> DepthToFloor(glm::vec3 position, glm::vec3 forward, float floorY);
     // The world x span of the scene's active walkable floor; nothing when it has none.
     static std::optional<Span> WalkableSpan(const Scene& scene);
+    // Where a camera at `position` looking along the unit `forward` with a vertical
+    // `fieldOfView` (degrees) in a window of `aspect` stands to frame `span` with its walls:
+    // stepped back along its line of sight until the width fits, then moved across until its
+    // view's centre is over the floor's middle. The same position when it does not look down at
+    // the floor.
+    static glm::vec3 FramedPosition(glm::vec3 position, glm::vec3 forward, float fieldOfView,
+                                    float aspect, Span span);
 
     // Sets the field of view of the scene's main camera for a window of `aspect`. The camera's
     // own field of view from the scene is remembered the first time it is seen, so that a
     // window made wider gets it back.
     void Apply(Scene& scene, float aspect);
+    // Apply, and stands the main camera where it frames the floor while the result lives.
+    [[nodiscard]] Framing Frame(Scene& scene, float aspect);
 
   private:
     SlotTable::Id camera_{};

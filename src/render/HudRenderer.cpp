@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -26,6 +28,7 @@
 #include "platform/ui/UiRect.h"
 #include "render/Batcher.h"
 #include "render/FloatingJoystick.h"
+#include "render/ModelIcon.h"
 #include "render/PointerArrow.h"
 #include "render/Window.h"
 
@@ -164,13 +167,33 @@ void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec
                  std::max(1.0f, 0.04f * side));
 }
 
-// What a zone opens or a station sells, on a dark disc: a machine with its hopper, a car, a
-// worker in his cap, a room with its door.
-void DrawZoneIcon(ImDrawList& list, WorldLabels::Icon icon, const HudRect& rect, glm::vec4 tint) {
+// A model's flat picture (ModelIcon) in `rect`.
+void DrawModel(ImDrawList& list, std::span<const GameObject* const> models, const HudRect& rect,
+               glm::vec4 tint) {
+    std::vector<ImVec2> outline;
+    for (const ModelIcon::Face& face : ModelIcon::Of(models, rect)) {
+        outline.clear();
+        for (const glm::vec2 point : face.points) {
+            outline.push_back(Im(point));
+        }
+        list.AddConvexPolyFilled(outline.data(), static_cast<int>(outline.size()),
+                                 Color(face.color * tint));
+    }
+}
+
+// What a zone opens or a station sells, on a dark disc: drawn from its models (a machine of its
+// kind, a car, a worker) where it names them, else a machine with its hopper, a car, a worker in
+// his cap, a room with its door.
+void DrawZoneIcon(ImDrawList& list, WorldLabels::Icon icon,
+                  std::span<const GameObject* const> models, const HudRect& rect, glm::vec4 tint) {
     const float s = std::min(rect.size.x, rect.size.y);
     const glm::vec2 c = rect.centre();
     const auto at = [&c, s](float x, float y) { return Im(c + glm::vec2(x, y) * s); };
     list.AddCircleFilled(Im(c), 0.5f * s, Color(kIconDisc * tint), 28);
+    if (!models.empty()) {
+        DrawModel(list, models, rect, tint);
+        return;
+    }
     const ImU32 white = Color(kIconWhite * tint);
     switch (icon) {
         case WorldLabels::Icon::machine:
@@ -200,13 +223,13 @@ void DrawZoneIcon(ImDrawList& list, WorldLabels::Icon icon, const HudRect& rect,
     }
 }
 
-// The colour of the package on top of the holder that an icon belongs to (a car's load), or
-// the icon's own colour while it holds none.
-glm::vec4 TopPackageColour(const GameObject& icon, glm::vec4 fallback) {
+// The package on top of the holder that an icon belongs to (a car's load), or null while it
+// holds none.
+const GameObject* TopPackage(const GameObject& icon) {
     const GameObject* canvas = icon.transform.parent();
     const GameObject* holder = canvas ? canvas->transform.parent() : nullptr;
     if (!holder) {
-        return fallback;
+        return nullptr;
     }
     const GameObject* top = nullptr;
     for (const GameObject* child : holder->transform.children()) {
@@ -217,7 +240,7 @@ glm::vec4 TopPackageColour(const GameObject& icon, glm::vec4 fallback) {
             }
         }
     }
-    return top ? top->GetComponent<MeshRenderer>()->color : fallback;
+    return top;
 }
 
 // A picture drawn from shapes: the name picks the shape, the fill amount how much of it shows.
@@ -451,7 +474,7 @@ void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
         }
         const glm::vec4 tint{1.0f, 1.0f, 1.0f, block->alpha};
         if (block->icon != WorldLabels::Icon::none) {
-            DrawZoneIcon(list, block->icon, block->iconRect, tint);
+            DrawZoneIcon(list, block->icon, block->models, block->iconRect, tint);
         }
         for (const WorldLabels::Label& label : block->labels) {
             const auto* image = label.object->GetComponent<Image>();
@@ -464,7 +487,13 @@ void HudRenderer::DrawWorldLabels(const WorldLabels& labels, float scale) {
                     textDrawn ? label.rect.centre() : label.rect.min + glm::vec2(0.5f * side);
                 const HudRect square{centre - glm::vec2(0.5f * side), glm::vec2(side)};
                 if (Names(image->picture, {"package", "parcel"})) {
-                    DrawParcel(list, square, TopPackageColour(*label.object, image->color), tint);
+                    // The kind's own model once the car holds one; a plain parcel before.
+                    if (const GameObject* top = TopPackage(*label.object)) {
+                        const GameObject* models[] = {top};
+                        DrawModel(list, models, square, tint);
+                    } else {
+                        DrawParcel(list, square, image->color, tint);
+                    }
                 } else {
                     DrawImage(list, *image, square, scale, tint);
                 }
@@ -514,7 +543,16 @@ void HudRenderer::DrawControls(const Scene& scene, const HudLayout& layout, HudH
         const bool off = button && (!button->interactable || !button->enabled);
         const glm::vec4 tint = off ? kDisabledTint : glm::vec4(1.0f);
         if (image && image->enabled) {
-            DrawImage(list, *image, rect, scale, tint);
+            // A picture that names a scene object (a task's package kind) shows its model.
+            const GameObject* model = image->picture.find('/') != std::string::npos
+                                          ? scene.Find(image->picture)
+                                          : nullptr;
+            if (model) {
+                const GameObject* models[] = {model};
+                DrawModel(list, models, rect, tint);
+            } else {
+                DrawImage(list, *image, rect, scale, tint);
+            }
         }
         if (slider && slider->enabled) {
             DrawSlider(list, *slider, rect);

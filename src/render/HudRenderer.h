@@ -2,11 +2,13 @@
 // each frame (immediate mode: the scene holds the state, nothing is kept here). Controls with a
 // UiRect are laid out in the reference resolution and scaled; texts and images on world
 // objects are drawn where WorldLabels lays them out, clear of the HUD and of each other.
-// Buttons register their clickable areas.
+// Buttons register their clickable areas. Icons that stand for a model (a zone's machine, a
+// car's load, a task's kind) are drawn from it by ModelIcon; a picture that names a scene
+// object is drawn from that object's model.
 // Also draws the floating joystick and short notices.
 // Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
 // render/HudHitAreas, render/FloatingJoystick, render/WorldLabels, render/MoneyTexts,
-// platform/scene, platform/ui.
+// render/ModelIcon, platform/scene, platform/ui.
 #pragma once
 
 #include <functional>

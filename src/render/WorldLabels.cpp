@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/input/Joystick.h"
+#include "platform/loader/FieldList.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -70,7 +71,72 @@ HudRect PushedOff(const HudRect& rect, const HudRect& other) {
     return Moved(rect, {0.0f, y});
 }
 
+// The group's (or its parent's) first component of one of `types`, or null.
+Component* ComponentNear(const GameObject& group, std::initializer_list<std::string_view> types) {
+    int depth = 0;
+    for (const GameObject* up = &group; up && depth < 2; up = up->transform.parent(), ++depth) {
+        for (const auto& component : up->components()) {
+            if (std::find(types.begin(), types.end(), component->TypeName()) != types.end()) {
+                return component.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The object a component's reference field (to an object or to a component) points at, or null.
+const GameObject* Referenced(Component* component, std::string_view field) {
+    if (!component) {
+        return nullptr;
+    }
+    const FieldList fields(*component);
+    const FieldInfo* info = fields.Find(field);
+    if (!info) {
+        return nullptr;
+    }
+    if (const auto* object = std::get_if<ObjectRef*>(&info->value)) {
+        return (*object)->get();
+    }
+    if (const auto* ref = std::get_if<ComponentRefField>(&info->value)) {
+        const Component* target = ref->ref->component();
+        return target ? &target->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+Component* FirstOfType(const Scene& scene, std::string_view type) {
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            if (component->TypeName() == type) {
+                return component.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<const GameObject*> WorldLabels::ModelsOf(const GameObject& group) {
+    if (Component* zone = ComponentNear(group, {"UnlockMachine", "UnlockMachineWithRV"})) {
+        const GameObject* machine = Referenced(zone, "targetMachine");
+        if (!machine) {
+            return {};
+        }
+        const GameObject* package =
+            Referenced(ComponentNear(*machine, {"PackageMaker"}), "packageTemplate");
+        return package ? std::vector{machine, package} : std::vector{machine};
+    }
+    const GameObject* model = nullptr;
+    if (ComponentNear(group, {"UnlockPort", "UnlockPortWithRV", "UpgradeCar"})) {
+        model = Referenced(FirstOfType(group.scene(), "CarsFactoryManager"), "carTemplate");
+    } else if (Component* station = ComponentNear(group, {"UpgradeWorkers"})) {
+        model = Referenced(station, "workerTemplate");
+    } else if (Component* station = ComponentNear(group, {"UpgradePlayer"})) {
+        model = Referenced(station, "playerController");
+    }
+    return model ? std::vector{model} : std::vector<const GameObject*>{};
+}
 
 WorldLabels::Icon WorldLabels::IconOf(const GameObject& group) {
     int depth = 0;
@@ -173,6 +239,7 @@ std::vector<WorldLabels::Block> WorldLabels::Collect(const Scene& scene, const H
     for (Block& block : blocks) {
         block.icon = IconOf(*block.group);
         if (block.icon != Icon::none) {
+            block.models = ModelsOf(*block.group);
             const float side = kIconSize * layout.scale();
             block.iconRect = HudRect{{block.rect.centre().x - 0.5f * side, block.rect.min.y - side},
                                      glm::vec2(side)};

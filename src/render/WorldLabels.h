@@ -4,8 +4,11 @@
 // kept whole on the window, never under a HUD control (moved clear of it when a short move
 // does, hidden otherwise), never over a nearer block (the farther one fades out). Fades take
 // kFadeSeconds; what is kept from frame to frame is only each block's fade. A zone's block, and a
-// station's, carries an icon of what it opens or sells above its labels.
-// Depends on: glm, render/HudLayout, platform/scene (Camera, GameObject), platform/ui.
+// station's, carries an icon of what it opens or sells above its labels, drawn from the models
+// it names: a machine zone's machine with its kind's package, a port's car, a station's worker or
+// courier (read from the fields of the zone's or station's component).
+// Depends on: glm, render/HudLayout, platform/scene (Camera, GameObject, Fields),
+// platform/loader/FieldList, platform/ui.
 #pragma once
 
 #include <functional>
@@ -37,6 +40,8 @@ class WorldLabels {
     // What a zone opens or a station sells, found by the component types of the block's group.
     enum class Icon { none, machine, port, worker, room };
     static Icon IconOf(const GameObject& group);
+    // The models an icon of the group shows, bottom first; empty when it has none to show.
+    static std::vector<const GameObject*> ModelsOf(const GameObject& group);
 
     struct Label {
         const GameObject* object = nullptr;  // carries the Text and/or the Image
@@ -50,7 +55,8 @@ class WorldLabels {
         bool placed = false;  // drawn where it is; false: fading out or gone
         float alpha = 0.0f;   // drawn this much
         Icon icon = Icon::none;
-        HudRect iconRect;  // above the labels, when it has an icon
+        HudRect iconRect;                       // above the labels, when it has an icon
+        std::vector<const GameObject*> models;  // what the icon shows, bottom first
     };
 
     // The rects of the shown screen controls (the HUD), in window points.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/nav/NavSurface.h"
@@ -52,6 +53,43 @@ TEST(CameraFit, theDepthIsWhereTheViewsCentreMeetsTheFloor) {
     EXPECT_FALSE(CameraFit::DepthToFloor({0, -1, 0}, forward, 0.0f)) << "under the floor";
 }
 
+TEST(CameraFit, standsBackWhereTheWidestViewFallsShortAndKeepsTheViewOnTheFloorsMiddle) {
+    const glm::vec3 forward = glm::quat(glm::radians(glm::vec3{52, 0, 0})) * glm::vec3{0, 0, 1};
+    const CameraFit::Span hall{-14.0f, 14.0f, 0.0f};
+    const float halfWidth = 14.0f + CameraFit::kWallMargin;
+    struct Case {
+        const char* window;
+        float aspect;
+        float fieldOfView;
+    };
+    for (const Case& c : {Case{"phone 390 x 844", 390.0f / 844.0f, CameraFit::kMaxFieldOfView},
+                          Case{"phone 540 x 960", 540.0f / 960.0f, 70.0f},
+                          Case{"desktop", 1280.0f / 1024.0f, 52.0f}}) {
+        SCOPED_TRACE(c.window);
+        const glm::vec3 followed{-9, 22, -13};
+        const glm::vec3 framed =
+            CameraFit::FramedPosition(followed, forward, c.fieldOfView, c.aspect, hall);
+        const float depth = *CameraFit::DepthToFloor(framed, forward, 0.0f);
+        const glm::vec3 seen = framed + forward * depth;
+        EXPECT_NEAR(seen.x, 0.0f, 1e-4f) << "the view's centre is over the floor's middle";
+        EXPECT_GE(WidthSeen(c.fieldOfView, depth, c.aspect), 2 * halfWidth - 1e-3f);
+        const float backStep = (followed.y - framed.y) / forward.y;
+        EXPECT_GE(backStep, 0.0f);
+        EXPECT_NEAR(framed.z, followed.z - forward.z * backStep, 1e-4f)
+            << "any step is back along the line of sight";
+        if (WidthSeen(c.fieldOfView, *CameraFit::DepthToFloor(followed, forward, 0.0f), c.aspect) <
+            2 * halfWidth) {
+            EXPECT_NEAR(WidthSeen(c.fieldOfView, depth, c.aspect), 2 * halfWidth, 1e-3f)
+                << "no farther back than the width needs";
+        } else {
+            EXPECT_FLOAT_EQ(backStep, 0.0f);
+        }
+    }
+    const glm::vec3 level{-9, 22, -13};
+    EXPECT_EQ(CameraFit::FramedPosition(level, {0, 0, 1}, 90.0f, 0.5f, hall), level)
+        << "a camera looking level has no floor to frame";
+}
+
 class CameraFitScene : public testing::SceneFixture {
   protected:
     NavSurface& Floor(std::string name, glm::vec3 at, glm::vec3 size) {
@@ -79,18 +117,33 @@ TEST_F(CameraFitScene, fitsTheOpenFloorAndGivesTheScenesViewBackWhenTheWindowWid
     EXPECT_FLOAT_EQ(span->top, 0.0f);
 
     CameraFit fit;
-    const float portrait = 540.0f / 960.0f;
-    fit.Apply(scene(), portrait);
+    const float upright = 0.8f;  // a tablet held upright
+    fit.Apply(scene(), upright);
     const float depth = 22.0f / std::sin(glm::radians(52.0f));
-    EXPECT_NEAR(WidthSeen(camera.fieldOfView, depth, portrait), 28.0f, 1e-2f);
+    EXPECT_NEAR(WidthSeen(camera.fieldOfView, depth, upright), 28.0f + 2 * CameraFit::kWallMargin,
+                1e-2f);
 
     annex.gameObject().SetActive(true);
     Step();
-    fit.Apply(scene(), portrait);
+    const float phone = 540.0f / 960.0f;
+    fit.Apply(scene(), phone);
     EXPECT_FLOAT_EQ(camera.fieldOfView, CameraFit::kMaxFieldOfView) << "40 m do not fit";
 
     fit.Apply(scene(), 16.0f / 9.0f);
     EXPECT_FLOAT_EQ(camera.fieldOfView, 52.0f);
+
+    const glm::vec3 followed{-4, 22, -13};
+    {
+        const CameraFit::Framing framing = fit.Frame(scene(), phone);
+        const glm::vec3 framed = eye.transform.position();
+        const float framedDepth = *CameraFit::DepthToFloor(framed, eye.transform.forward(), 0.0f);
+        EXPECT_NEAR(WidthSeen(camera.fieldOfView, framedDepth, phone),
+                    40.0f + 2 * CameraFit::kWallMargin, 1e-2f)
+            << "stood back while drawn, the whole open floor is seen";
+        EXPECT_NEAR((framed + eye.transform.forward() * framedDepth).x, 6.0f, 1e-3f)
+            << "over the open floor's middle";
+    }
+    EXPECT_EQ(eye.transform.position(), followed) << "back where the game's follow has it";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The world labels' layout: a block kept whole on the window, moved clear of a HUD control or
 // hidden under it, the farther of two touching blocks fading out; and, on a depot after 30
 // minutes of autopilot play, no shown label under a HUD control, over another label or cut at
-// the window's edge at three phone shapes.
+// the window's edge at three phone shapes, with the camera framed for each.
 #include "render/WorldLabels.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Text.h"
+#include "render/CameraFit.h"
 #include "support/LevelOneFixture.h"
 #include "support/SceneFixture.h"
 
@@ -148,6 +149,21 @@ TEST_F(PlayedDepotLabels, zonesAndStationsCarryTheIconOfWhatTheyOpenOrSell) {
     for (const auto& [path, icon] : cases) {
         EXPECT_EQ(WorldLabels::IconOf(Find(path)), icon) << path;
     }
+    // Drawn from the models they name: a machine of the zone's kind, the car, the worker.
+    const auto names = [this](const char* path) {
+        std::vector<std::string> found;
+        for (const GameObject* model : WorldLabels::ModelsOf(Find(path))) {
+            found.push_back(model->name);
+        }
+        return found;
+    };
+    EXPECT_EQ(names("Egg Zone/Display"), (std::vector<std::string>{"Machine", "Egg Package"}));
+    EXPECT_EQ(names("Gold Pad/Display"), (std::vector<std::string>{"Machine", "Gold Package"}));
+    EXPECT_EQ(names("Port 2 Zone/Display"), std::vector<std::string>{"Car"});
+    EXPECT_EQ(names("Port 2 Station"), std::vector<std::string>{"Car"});
+    EXPECT_EQ(names("Port 1 Extras/Worker Station"), std::vector<std::string>{"Worker"});
+    EXPECT_EQ(names("Port 1 Extras/Courier Station"), std::vector<std::string>{"Courier"});
+    EXPECT_TRUE(names("Office Zone/Display").empty()) << "a room keeps its drawn sign";
 }
 
 TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
@@ -163,6 +179,8 @@ TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     for (const glm::vec2 shape :
          {glm::vec2{540, 960}, glm::vec2{390, 844}, glm::vec2{1080, 1920}}) {
         const HudLayout layout(shape);
+        CameraFit fit;  // the camera as it stands while the frame is drawn
+        const CameraFit::Framing framing = fit.Frame(scene, shape.x / shape.y);
         const std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
         WorldLabels labels;
         labels.Layout(scene, layout, hud, Measure, 1.0f);
@@ -176,6 +194,13 @@ TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
             }
         }
         EXPECT_GE(shown.size(), 6u) << "prices, signs and car counters are shown" << at;
+        for (const char* sign :
+             {"Port 1 Extras/Courier Station/Sign", "Port 1 Extras/Worker Station/Sign"}) {
+            const GameObject* object = &Find(sign);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [object](const auto& label) { return label.first == object; }))
+                << "the stations side by side both read: " << sign << at;
+        }
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const auto& [object, rect] = shown[i];
             EXPECT_TRUE(Inside(rect, shape)) << object->Path() << " is cut" << at;
