@@ -259,7 +259,7 @@ void WindowedLoop::PlaySounds() {
 
 int WindowedLoop::Draw() {
     const glm::ivec2 pixels = window_.drawableSize();
-    const HudLayout hudLayout = layout();
+    HudLayout hudLayout = layout();
     hud_.BeginFrame();
     hits_.BeginFrame();
     int drawCalls = 0;
@@ -270,6 +270,7 @@ int WindowedLoop::Draw() {
     // Held to the end of the frame: the HUD's labels are placed by the camera that drew it.
     const CameraFit::Framing framing =
         drawn ? cameraFit_.Frame(*scene, aspect) : CameraFit::Framing{};
+    hudLayout.SetCameraShift(framing.WatchedPointShift(hudLayout.canvasSize()));
     if (drawn) {
         batcher_.Collect(*scene, motion_, scene->time());
         bursts_.Poll(*scene, scene->time());

@@ -92,13 +92,28 @@ CameraFit::Framing CameraFit::Frame(Scene& scene, float aspect) {
         return {};
     }
     const Transform& eye = camera->transform();
+    const std::optional<float> depth = DepthToFloor(eye.position(), eye.forward(), span->top);
+    const glm::vec3 watched = eye.position() + eye.forward() * depth.value_or(0.0f);
     return {*camera,
-            FramedPosition(eye.position(), eye.forward(), camera->fieldOfView, aspect, *span)};
+            FramedPosition(eye.position(), eye.forward(), camera->fieldOfView, aspect, *span),
+            watched};
 }
 
-CameraFit::Framing::Framing(Camera& camera, glm::vec3 framed)
-    : camera_(&camera), followed_(camera.transform().position()) {
+CameraFit::Framing::Framing(Camera& camera, glm::vec3 framed, glm::vec3 watched)
+    : camera_(&camera), followed_(camera.transform().position()), watched_(watched) {
     camera.transform().SetPosition(framed);
+}
+
+glm::vec2 CameraFit::Framing::WatchedPointShift(glm::vec2 screenSize) const {
+    if (!camera_) {
+        return glm::vec2{0.0f};
+    }
+    // The framed camera turns as the followed one does, so what the followed camera saw at a
+    // point it sees at that point moved by the step between the two.
+    const glm::vec3 step = camera_->transform().position() - followed_;
+    const glm::vec3 framedPoint = camera_->WorldToScreenPoint(watched_, screenSize);
+    const glm::vec3 followedPoint = camera_->WorldToScreenPoint(watched_ + step, screenSize);
+    return glm::vec2(framedPoint) - glm::vec2(followedPoint);
 }
 
 CameraFit::Framing::~Framing() {

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Handle.h"
@@ -37,14 +38,22 @@ class CameraFit {
     class Framing {
       public:
         Framing() = default;
-        Framing(Camera& camera, glm::vec3 framed);
+        // `watched` is the world point the followed camera looks at (the courier's place).
+        Framing(Camera& camera, glm::vec3 framed, glm::vec3 watched);
         Framing(const Framing&) = delete;
         Framing& operator=(const Framing&) = delete;
         ~Framing();
 
+        // How far, on a screen of `screenSize` pixels, the watched point is from where the
+        // followed camera showed it. The game places some controls at the followed camera's
+        // screen point of the courier (the "MAX" label, the money texts); moved by this they
+        // stay over him in the framed view.
+        glm::vec2 WatchedPointShift(glm::vec2 screenSize) const;
+
       private:
         Camera* camera_ = nullptr;  // the scene's, which outlives the frame's drawing
         glm::vec3 followed_{0.0f};
+        glm::vec3 watched_{0.0f};
     };
 
     // The vertical field of view, in degrees, that shows `width` metres across at `depth` metres

@@ -42,6 +42,12 @@ HudRect HudLayout::RectOf(const GameObject& object) const {
         rect->offset + local == glm::vec2(0.0f)) {
         return canvas();
     }
+    if (rect->placedByCamera) {
+        // Where the game's camera showed something on the reference screen, moved with the
+        // view that was drawn.
+        return Place(parent, rect->anchor, rect->pivot,
+                     FromReferenceScreen(rect->offset + local) + cameraShift_, rect->size);
+    }
     const bool atScreenPoint = onWholeScreen && local != glm::vec2(0.0f);
     const glm::vec2 at = atScreenPoint ? FromReferenceScreen(local) : local;
     return Place(parent, rect->anchor, rect->pivot, rect->offset + at, rect->size);

@@ -45,7 +45,11 @@ class HudLayout {
     // copied "at a screen point" under a panel lands there (a point the camera gave for the
     // reference screen, moved to where it is on this canvas). A panel of the reference screen's
     // size, unmoved, on the whole canvas is the whole canvas.
+    // A rect marked placedByCamera is at a point of the reference screen (its offset and local
+    // position), moved by the camera shift.
     HudRect RectOf(const GameObject& object) const;
+    // How far the drawn view moves what the game's camera put at a screen point (see CameraFit).
+    void SetCameraShift(glm::vec2 referenceShift) { cameraShift_ = referenceShift; }
 
     // Where a label of `extent` (window points) centred on `centre` is drawn so that it is not
     // cut at the window's edges: moved inward while its centre is on the window, left where it
@@ -62,6 +66,7 @@ class HudLayout {
     glm::vec2 windowSize_;
     float scale_;
     glm::vec2 canvasSize_;
+    glm::vec2 cameraShift_{0.0f};
 };
 
 }  // namespace depot

@@ -10,6 +10,8 @@
 
 #include "platform/nav/NavSurface.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/UiRect.h"
+#include "render/HudLayout.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -144,6 +146,38 @@ TEST_F(CameraFitScene, fitsTheOpenFloorAndGivesTheScenesViewBackWhenTheWindowWid
             << "over the open floor's middle";
     }
     EXPECT_EQ(eye.transform.position(), followed) << "back where the game's follow has it";
+}
+
+// The game puts the "MAX" label and the money texts at its own camera's screen point of the
+// courier; the view drawn stands elsewhere, and the label must still be over him there.
+TEST_F(CameraFitScene, aControlTheGamePlacedOverTheCourierIsOverHimInTheFramedView) {
+    Floor("Hall", {0, -0.25f, 0}, {28, 0.5f, 24});
+    GameObject& eye = Object("Main Camera", {-4, 22, -13});
+    eye.transform.localRotation = glm::quat(glm::radians(glm::vec3{52, 0, 0}));
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = 52.0f;
+    UiRect& hud = ObjectWith<UiRect>("HUD");
+    hud.size = UiRect::kReferenceSize;
+    UiRect& label = ObjectWith<UiRect>("Max Label", glm::vec3{0.0f}, &hud.gameObject());
+    label.anchor = glm::vec2{0.0f};
+    label.placedByCamera = true;
+    Step();
+    const float depth =
+        *CameraFit::DepthToFloor(eye.transform.position(), eye.transform.forward(), 0.0f);
+    const glm::vec3 courier = eye.transform.position() + eye.transform.forward() * depth;
+    label.offset = glm::vec2(camera.WorldToScreenPoint(courier));  // as the game places it
+
+    CameraFit fit;
+    for (const glm::vec2 window :
+         {glm::vec2{390, 844}, glm::vec2{540, 960}, glm::vec2{768, 1024}}) {
+        HudLayout layout(window);
+        const CameraFit::Framing framing = fit.Frame(scene(), window.x / window.y);
+        layout.SetCameraShift(framing.WatchedPointShift(layout.canvasSize()));
+        const glm::vec2 drawn = glm::vec2(camera.WorldToScreenPoint(courier, layout.canvasSize()));
+        const glm::vec2 centre = layout.RectOf(label.gameObject()).centre();
+        EXPECT_NEAR(centre.x, drawn.x, 1.0f) << window.x << " x " << window.y;
+        EXPECT_NEAR(centre.y, drawn.y, 1.0f) << window.x << " x " << window.y;
+    }
 }
 
 }  // namespace
