@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav/NavSurface.h"
 #include "platform/scene/Camera.h"
+#include "platform/scenenav/NavSurface.h"
 #include "support/SceneFixture.h"
 
 namespace depot {

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot::testing {
 

@@ -7,9 +7,9 @@
 #include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 

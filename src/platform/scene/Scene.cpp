@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
 
 namespace depot {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
 
 namespace depot {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot::testing {
 

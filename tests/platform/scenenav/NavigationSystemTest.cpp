@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "support/SceneFixture.h"
 
 namespace depot {

@@ -1,8 +1,8 @@
-#include "platform/physics/RigidBody.h"
+#include "platform/scenephysics/RigidBody.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

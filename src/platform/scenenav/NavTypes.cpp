@@ -1,9 +1,9 @@
-#include "platform/nav/NavTypes.h"
+#include "platform/scenenav/NavTypes.h"
 
 #include "platform/loader/ComponentTypes.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 

@@ -2,9 +2,9 @@
 // part, makes rigid bodies dynamic with their pending forces, and reads the moved bodies back.
 #include "platform/scene/Scene.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
 
 namespace depot {
 

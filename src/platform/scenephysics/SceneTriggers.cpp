@@ -2,8 +2,8 @@
 // a physics step (enter, stay, exit), with the other collider.
 #include "platform/scene/Scene.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 
