@@ -6,7 +6,9 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/ParticleEffect.h"
-#include "platform/scenenav/NavTypes.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "platform/scenephysics/Collider.h"
 #include "platform/scenephysics/RigidBody.h"
 #include "platform/ui/Button.h"
@@ -59,7 +61,9 @@ void RegisterPlatformTypes(ComponentTypes& types) {
     types.Add<MeshRenderer>();
     types.Add<Camera>();
     types.Add<Joystick>();
-    RegisterNavTypes(types);
+    types.Add<NavSurface>();
+    types.Add<NavigationSystem>();
+    types.Add<NavAgent>();
 }
 
 }  // namespace depot
