@@ -20,6 +20,7 @@
 #include "game/progression/TasksManager.h"
 #include "game/upgrades/UpgradeStation.h"
 #include "game/workers/WelcomeBack.h"
+#include "platform/GroundMaths.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -582,8 +583,7 @@ bool Autopilot::CaughtOnTheWay(glm::vec3 position, bool arrived, double now) {
         caughtAt_.reset();
         return false;
     }
-    if (!caughtAt_ || paused ||
-        AutopilotSteering::FlatDistance(position, *caughtAt_) > kCaughtDistance) {
+    if (!caughtAt_ || paused || HorizontalDistance(position, *caughtAt_) > kCaughtDistance) {
         caughtAt_ = position;
         caughtSince_ = now;
         return false;

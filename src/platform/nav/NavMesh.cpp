@@ -21,13 +21,12 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/Log.h"
+#include "platform/nav/DetourQuery.h"
 
 namespace depot {
 
 namespace {
 
-constexpr int kQueryMaxNodes = 2048;
-constexpr float kSearchHalfExtents[3] = {2.0f, 4.0f, 2.0f};  // metres around a queried point
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxVisitedPolys = 16;
 constexpr int kMaxGridCellsPerSide = 4096;
@@ -72,15 +71,6 @@ struct DetourData {
     int size = 0;
     ~DetourData() { dtFree(bytes); }
 };
-
-using Float3 = std::array<float, 3>;  // Recast and Detour take points as float[3]
-
-Float3 ToFloat3(glm::vec3 v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToVec3(const float* v) {
-    return {v[0], v[1], v[2]};
-}
 
 // The four corners, in order around the box, of its horizontal section at height y.
 std::array<Float3, 4> Footprint(const NavBox& box, float y) {
@@ -249,22 +239,6 @@ bool BuildTileData(const NavLayout& layout, const NavSettings& s, DetourData& da
     return true;
 }
 
-struct PointOnMesh {
-    dtPolyRef poly = 0;
-    Float3 position{};
-};
-
-std::optional<PointOnMesh> FindNearest(const dtNavMeshQuery& query, glm::vec3 p) {
-    const dtQueryFilter filter;
-    PointOnMesh nearest;
-    const dtStatus status = query.findNearestPoly(ToFloat3(p).data(), kSearchHalfExtents, &filter,
-                                                  &nearest.poly, nearest.position.data());
-    if (dtStatusFailed(status) || nearest.poly == 0) {
-        return std::nullopt;
-    }
-    return nearest;
-}
-
 }  // namespace
 
 void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
@@ -310,7 +284,8 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 NavMesh::~NavMesh() = default;
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
-    const std::optional<PointOnMesh> nearest = FindNearest(*query_, p);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> nearest = FindNearest(*query_, filter, p);
     if (!nearest) {
         return std::nullopt;
     }
@@ -318,11 +293,11 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
 }
 
 glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
-    const std::optional<PointOnMesh> start = FindNearest(*query_, from);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> start = FindNearest(*query_, filter, from);
     if (!start) {
         return from;
     }
-    const dtQueryFilter filter;
     Float3 end{};
     std::array<dtPolyRef, kMaxVisitedPolys> visited{};
     int visitedCount = 0;
@@ -337,12 +312,12 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {
-    const std::optional<PointOnMesh> from = FindNearest(*query_, start);
-    const std::optional<PointOnMesh> to = FindNearest(*query_, end);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> from = FindNearest(*query_, filter, start);
+    const std::optional<PointOnMesh> to = FindNearest(*query_, filter, end);
     if (!from || !to) {
         return {};
     }
-    const dtQueryFilter filter;
     std::array<dtPolyRef, kMaxPathPolys> polys{};
     int polyCount = 0;
     const dtStatus status =
