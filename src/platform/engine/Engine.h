@@ -38,7 +38,7 @@ class SceneSource {
 // Why the app is paused; the pause lasts until every reason has ended.
 enum class PauseReason { fullScreenAd, background };
 
-class Engine : public SceneHost {
+class Engine final : public SceneHost {
   public:
     Engine(Store store, DeviceClock clock, std::uint64_t seed, std::unique_ptr<AdServices> ads);
     Engine(const Engine&) = delete;
