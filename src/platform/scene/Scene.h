@@ -163,7 +163,7 @@ T& Scene::System() {
             return *found;
         }
     }
-    auto made = std::make_unique<T>(*this);
+    auto made = std::make_unique<T>();
     T& added = *made;
     systems_.push_back(std::move(made));
     return added;

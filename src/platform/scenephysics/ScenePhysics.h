@@ -20,8 +20,6 @@ class RigidBody;
 
 class ScenePhysics : public SceneSystem {
   public:
-    explicit ScenePhysics(Scene& /*scene*/) {}
-
     // The physics of a scene, made when its first collider or rigid body joins it.
     static ScenePhysics& Of(Scene& scene);
 
