@@ -1,6 +1,6 @@
 // Probe: a behaviour for engine tests that writes every call it receives into a shared log as
 // "<label>.<call>", and can react to a call through `react`.
-// Depends on: platform/scene Component, physics Collider.
+// Depends on: platform/scene Component, scenephysics Collider.
 #pragma once
 
 #include <functional>
