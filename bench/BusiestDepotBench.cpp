@@ -39,13 +39,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 namespace {

@@ -24,11 +24,11 @@
 #include "platform/Log.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/Joystick.h"
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/Collider.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/ui/Joystick.h"
 
 namespace depot {
 namespace {

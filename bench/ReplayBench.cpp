@@ -21,7 +21,7 @@
 #include "app/Autopilot.h"
 #include "app/Startup.h"
 #include "platform/Log.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/upgrades/UpgradeStation.h"
+#include "platform/GroundMaths.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -269,8 +270,7 @@ bool Autopilot::CaughtOnTheWay(glm::vec3 position, bool arrived, double now) {
         caughtAt_.reset();
         return false;
     }
-    if (!caughtAt_ || paused ||
-        AutopilotSteering::FlatDistance(position, *caughtAt_) > kCaughtDistance) {
+    if (!caughtAt_ || paused || HorizontalDistance(position, *caughtAt_) > kCaughtDistance) {
         caughtAt_ = position;
         caughtSince_ = now;
         return false;

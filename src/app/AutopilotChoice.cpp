@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AutopilotSteering.h"
+#include "platform/GroundMaths.h"
 
 namespace depot {
 
@@ -32,8 +32,7 @@ std::optional<AutopilotPlace> AutopilotChoice::Choose(const std::vector<Autopilo
         }
     };
     const auto nearer = [from](const AutopilotPlace& a, const AutopilotPlace& b) {
-        return AutopilotSteering::FlatDistance(a.goal, from) <
-               AutopilotSteering::FlatDistance(b.goal, from);
+        return HorizontalDistance(a.goal, from) < HorizontalDistance(b.goal, from);
     };
     const auto cheaperOrPreferred = [this](const AutopilotPlace& a, const AutopilotPlace& b) {
         return a.price != b.price ? a.price < b.price : Rank(a.object) < Rank(b.object);

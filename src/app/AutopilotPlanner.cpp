@@ -1,6 +1,6 @@
 #include "app/AutopilotPlanner.h"
 
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 

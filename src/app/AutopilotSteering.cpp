@@ -4,20 +4,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/GroundMaths.h"
 #include "platform/input/Input.h"
 
 namespace depot {
 
-float AutopilotSteering::FlatDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2{a.x - b.x, a.z - b.z});
-}
-
 bool AutopilotSteering::Arrived(glm::vec3 position, const std::vector<glm::vec3>& path) {
-    return path.empty() || FlatDistance(position, path.back()) <= kArriveDistance;
+    return path.empty() || HorizontalDistance(position, path.back()) <= kArriveDistance;
 }
 
 void AutopilotSteering::Steer(Input& input, glm::vec3 position, std::vector<glm::vec3>& path) {
-    while (path.size() > 1 && FlatDistance(position, path.front()) <= kArriveDistance) {
+    while (path.size() > 1 && HorizontalDistance(position, path.front()) <= kArriveDistance) {
         path.erase(path.begin());
     }
     if (Arrived(position, path)) {
@@ -27,7 +24,7 @@ void AutopilotSteering::Steer(Input& input, glm::vec3 position, std::vector<glm:
     const glm::vec3 corner = path.front();
     const glm::vec2 toward =
         glm::normalize(glm::vec2{corner.x - position.x, corner.z - position.z});
-    const float remaining = FlatDistance(position, path.back());
+    const float remaining = HorizontalDistance(position, path.back());
     const float deflection = std::clamp(remaining / kSlowDownDistance, kMinDeflection, 1.0f);
     input.SetJoystick(toward.x * deflection, toward.y * deflection);
     input.PressPointer();

@@ -24,7 +24,6 @@ class AutopilotSteering {
     static void StandStill(Input& input);
     // Whether `path` has been walked to its end, or there is none.
     static bool Arrived(glm::vec3 position, const std::vector<glm::vec3>& path);
-    static float FlatDistance(glm::vec3 a, glm::vec3 b);
 };
 
 }  // namespace depot

@@ -31,10 +31,10 @@
 #include "game/unlocks/UnlockPortWithRV.h"
 #include "game/upgrades/UpgradePlayer.h"
 #include "game/upgrades/UpgradeWorkers.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

@@ -5,10 +5,10 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav/NavSurface.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavSurface.h"
 
 namespace depot {
 

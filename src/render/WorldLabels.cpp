@@ -9,13 +9,13 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "platform/input/Joystick.h"
 #include "platform/loader/FieldList.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"

@@ -25,9 +25,9 @@
 #include "platform/loader/ComponentTypes.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/loader/ScratchFolder.h"
-#include "platform/nav/NavSurface.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavSurface.h"
 #include "platform/store/Store.h"
 #include "support/Sanitized.h"
 

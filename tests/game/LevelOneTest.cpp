@@ -14,7 +14,7 @@
 #include "game/player/CameraMovements.h"
 #include "game/unlocks/PayZone.h"
 #include "platform/events/GameEvents.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "platform/ui/Text.h"
 #include "support/LevelOneFixture.h"
 

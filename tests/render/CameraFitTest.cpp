@@ -8,8 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav/NavSurface.h"
 #include "platform/scene/Camera.h"
+#include "platform/scenenav/NavSurface.h"
 #include "platform/ui/UiRect.h"
 #include "render/HudLayout.h"
 #include "support/SceneFixture.h"

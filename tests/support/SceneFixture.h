@@ -2,7 +2,7 @@
 // virtual clock that starts at a fixed date and seed 1, and one Scene that the test fills with
 // objects. The scene is brought to life at the first Step (or on Load()), as a scene file is, so
 // the scene values a test sets on its components are in place when Awake runs.
-// Depends on: platform/scene (Engine, Scene), physics Collider, GoogleTest.
+// Depends on: platform/scene (Engine, Scene), scenephysics Collider, GoogleTest.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot::testing {
 

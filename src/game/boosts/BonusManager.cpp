@@ -9,8 +9,8 @@
 #include "game/core/GameEventPost.h"
 #include "game/core/Reveal.h"
 #include "game/production/PackageKinds.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "game/core/GameManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

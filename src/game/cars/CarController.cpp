@@ -7,9 +7,9 @@
 #include "game/core/Reveal.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

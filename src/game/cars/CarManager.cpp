@@ -21,9 +21,9 @@
 #include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

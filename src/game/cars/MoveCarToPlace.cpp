@@ -5,8 +5,8 @@
 #include "game/cars/CarTurn.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

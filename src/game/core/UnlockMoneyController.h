@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/physics/RigidBody.h"
 #include "platform/scene/Component.h"
+#include "platform/scenephysics/RigidBody.h"
 
 namespace depot {
 

@@ -7,11 +7,11 @@
 #include "game/production/PackageController.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/scenephysics/Collider.h"
 #include "platform/ui/UiRect.h"
 
 namespace depot {

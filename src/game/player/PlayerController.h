@@ -12,10 +12,10 @@
 #include <glm/vec3.hpp>
 
 #include "game/core/GameManager.h"
-#include "platform/input/Joystick.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Joystick.h"
 
 namespace depot {
 

@@ -7,8 +7,8 @@
 #include "game/production/PackageController.h"
 #include "game/production/PackageKinds.h"
 #include "platform/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

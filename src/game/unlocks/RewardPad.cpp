@@ -8,8 +8,8 @@
 #include "game/production/PackageKinds.h"
 #include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

@@ -9,8 +9,8 @@
 #include "game/unlocks/OpeningEffects.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

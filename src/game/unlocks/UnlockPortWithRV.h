@@ -10,7 +10,7 @@
 
 #include "game/unlocks/OpeningEffects.h"
 #include "game/unlocks/RewardPad.h"
-#include "platform/physics/Collider.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

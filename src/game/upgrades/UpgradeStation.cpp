@@ -12,8 +12,8 @@
 #include "game/progression/TasksManager.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

@@ -2,22 +2,18 @@
 #include "game/workers/TargetSetter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
+#include "platform/GroundMaths.h"
 #include "platform/Log.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 
 namespace {
-
-float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
 
 bool Lists(const std::vector<ObjectRef>& places, const GameObject& place) {
     return std::find(places.begin(), places.end(), ObjectRef(&place)) != places.end();

@@ -12,9 +12,9 @@
 #include <glm/vec3.hpp>
 
 #include "game/core/GameManager.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
+#include "platform/scenenav/NavAgent.h"
 
 namespace depot {
 

@@ -9,10 +9,10 @@
 #include "game/workers/TargetSetter.h"
 #include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot {
 

@@ -3,8 +3,8 @@
 
 #include "game/workers/TargetSetter.h"
 #include "platform/Log.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenenav/NavAgent.h"
 
 namespace depot {
 

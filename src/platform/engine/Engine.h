@@ -5,8 +5,8 @@
 // while any reason for it lasts (a full-screen ad, the background), frames still run, so that the
 // ad services deliver their callbacks and the screen is drawn, but the scene's game time stands
 // still.
-// Depends on: platform/scene (Scene), events, Store, DeviceClock, Random, Input; AdServices by
-// name only.
+// Depends on: platform/scene (Scene, SceneHost), events, Store, DeviceClock, Random, Input;
+// AdServices by name only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "platform/events/GameEvents.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/store/Store.h"
 #include "platform/time/DeviceClock.h"
 
@@ -37,7 +38,7 @@ class SceneSource {
 // Why the app is paused; the pause lasts until every reason has ended.
 enum class PauseReason { fullScreenAd, background };
 
-class Engine {
+class Engine final : public SceneHost {
   public:
     Engine(Store store, DeviceClock clock, std::uint64_t seed, std::unique_ptr<AdServices> ads);
     Engine(const Engine&) = delete;
@@ -48,8 +49,9 @@ class Engine {
     DeviceClock& clock() { return clock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
-    // The slots behind every handle to this engine's objects and components.
-    HandleTables& handles() { return handles_; }
+    // The scene's view of its engine (see SceneHost).
+    Engine& engine() override { return *this; }
+    HandleTables& handles() override { return handles_; }
     AdServices& ads() { return *adServices_; }
     GameEvents& events() { return events_; }
 

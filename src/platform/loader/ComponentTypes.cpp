@@ -1,17 +1,19 @@
 #include "platform/loader/ComponentTypes.h"
 
 #include "platform/Log.h"
-#include "platform/input/Joystick.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/ParticleEffect.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -59,7 +61,9 @@ void RegisterPlatformTypes(ComponentTypes& types) {
     types.Add<MeshRenderer>();
     types.Add<Camera>();
     types.Add<Joystick>();
-    RegisterNavTypes(types);
+    types.Add<NavSurface>();
+    types.Add<NavigationSystem>();
+    types.Add<NavAgent>();
 }
 
 }  // namespace depot

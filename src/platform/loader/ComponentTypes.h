@@ -36,7 +36,8 @@ class ComponentTypes {
 };
 
 // Every built-in component of the platform: Collider, RigidBody, Text, Image, Slider, Button,
-// Outline, UiRect, Animator, AudioSource, ParticleEffect, MeshRenderer, Camera, Joystick.
+// Outline, UiRect, Animator, AudioSource, ParticleEffect, MeshRenderer, Camera, Joystick,
+// NavSurface, NavigationSystem, NavAgent.
 void RegisterPlatformTypes(ComponentTypes& types);
 
 }  // namespace depot

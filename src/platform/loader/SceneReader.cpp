@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/loader/FieldList.h"
 #include "platform/loader/JsonFile.h"
 #include "platform/loader/JsonValues.h"

@@ -16,14 +16,14 @@
 #include <array>
 #include <cmath>
 
+#include "platform/GroundMaths.h"
 #include "platform/Log.h"
+#include "platform/nav/DetourQuery.h"
 
 namespace depot {
 
 namespace {
 
-constexpr int kQueryMaxNodes = 2048;
-constexpr float kSearchHalfExtents[3] = {2.0f, 4.0f, 2.0f};  // metres around a placed point
 constexpr float kMinGridRadius = 0.1f;     // metres; the crowd's neighbour grid needs a size
 constexpr float kMaxAcceleration = 20.0f;  // metres per second squared
 constexpr float kCollisionRangeRadii = 12.0f;
@@ -44,35 +44,6 @@ constexpr float kSlideTolerance = 1e-3f;  // metres a slide may end short of its
 constexpr unsigned char kAvoidanceDirections = 5;
 constexpr unsigned char kAvoidanceRings = 2;
 constexpr unsigned char kAvoidanceRefinements = 2;
-
-using Float3 = std::array<float, 3>;  // Detour takes points as float[3]
-
-Float3 ToFloat3(glm::vec3 v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToVec3(const float* v) {
-    return {v[0], v[1], v[2]};
-}
-
-float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
-struct PointOnMesh {
-    dtPolyRef poly = 0;
-    Float3 position{};
-};
-
-std::optional<PointOnMesh> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
-                                       glm::vec3 p) {
-    PointOnMesh nearest;
-    const dtStatus status = query.findNearestPoly(ToFloat3(p).data(), kSearchHalfExtents, &filter,
-                                                  &nearest.poly, nearest.position.data());
-    if (dtStatusFailed(status) || nearest.poly == 0) {
-        return std::nullopt;
-    }
-    return nearest;
-}
 
 void ZeroVelocity(dtCrowdAgent& agent) {
     dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);

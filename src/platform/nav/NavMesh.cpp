@@ -16,18 +16,18 @@
 #include <cmath>
 #include <cstdarg>
 #include <string_view>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/Log.h"
+#include "platform/nav/DetourQuery.h"
 
 namespace depot {
 
 namespace {
 
-constexpr int kQueryMaxNodes = 2048;
-constexpr float kSearchHalfExtents[3] = {2.0f, 4.0f, 2.0f};  // metres around a queried point
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxVisitedPolys = 16;
 constexpr int kMaxGridCellsPerSide = 4096;
@@ -72,15 +72,6 @@ struct DetourData {
     int size = 0;
     ~DetourData() { dtFree(bytes); }
 };
-
-using Float3 = std::array<float, 3>;  // Recast and Detour take points as float[3]
-
-Float3 ToFloat3(glm::vec3 v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToVec3(const float* v) {
-    return {v[0], v[1], v[2]};
-}
 
 // The four corners, in order around the box, of its horizontal section at height y.
 std::array<Float3, 4> Footprint(const NavBox& box, float y) {
@@ -164,105 +155,126 @@ void CarveObstacles(RecastLog& log, const NavLayout& layout, const NavSettings& 
     }
 }
 
-// Runs Recast and packs its result into Detour tile data; false (logged) on failure.
-bool BuildTileData(const NavLayout& layout, const NavSettings& s, DetourData& data) {
-    RecastLog log;
-    rcConfig config = MakeConfig(layout, s);
-    if (config.width > kMaxGridCellsPerSide || config.height > kMaxGridCellsPerSide) {
-        Log::Error("navigation mesh build: the floor spans {} x {} cells, more than {} per side",
-                   config.width, config.height, kMaxGridCellsPerSide);
-        return false;
-    }
-
+// The floor tops as spans of a heightfield, less those without headroom for an agent; null on
+// failure.
+Heightfield BuildHeightfield(RecastLog& log, const NavLayout& layout, const rcConfig& config) {
     Heightfield heightfield(rcAllocHeightfield());
-    if (!heightfield || !rcCreateHeightfield(&log, *heightfield, config.width, config.height,
-                                             config.bmin, config.bmax, config.cs, config.ch)) {
-        return false;
-    }
-    if (!RasteriseFloors(log, layout, config, *heightfield)) {
-        return false;
+    if (!heightfield ||
+        !rcCreateHeightfield(&log, *heightfield, config.width, config.height, config.bmin,
+                             config.bmax, config.cs, config.ch) ||
+        !RasteriseFloors(log, layout, config, *heightfield)) {
+        return nullptr;
     }
     // No ledge filter: erosion already keeps agents off a drop, as off any other boundary.
     rcFilterLowHangingWalkableObstacles(&log, config.walkableClimb, *heightfield);
     rcFilterWalkableLowHeightSpans(&log, config.walkableHeight, *heightfield);
+    return heightfield;
+}
 
+// The walkable area, with the obstacles carved out and eroded by the agent radius, partitioned
+// into regions. The heightfield is let go as soon as it is compacted. Null on failure.
+CompactHeightfield BuildRegions(RecastLog& log, const NavLayout& layout, const NavSettings& s,
+                                const rcConfig& config, Heightfield heightfield) {
     CompactHeightfield compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&log, config.walkableHeight, config.walkableClimb,
                                                *heightfield, *compact)) {
-        return false;
+        return nullptr;
     }
     heightfield.reset();
     CarveObstacles(log, layout, s, *compact);
     if (!rcErodeWalkableArea(&log, config.walkableRadius, *compact) ||
         !rcBuildDistanceField(&log, *compact) ||
         !rcBuildRegions(&log, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
-        return false;
+        return nullptr;
     }
+    return compact;
+}
 
+struct Polygons {
+    PolyMesh mesh;
+    PolyMeshDetail detail;
+};
+
+// The regions traced into walkable polygons with their height detail; none on failure or
+// (logged) when no walkable polygon is left.
+std::optional<Polygons> BuildPolygons(RecastLog& log, const rcConfig& config,
+                                      rcCompactHeightfield& compact) {
     ContourSet contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&log, *compact, config.maxSimplificationError,
+    if (!contours || !rcBuildContours(&log, compact, config.maxSimplificationError,
                                       config.maxEdgeLen, *contours)) {
-        return false;
+        return std::nullopt;
     }
-    PolyMesh polys(rcAllocPolyMesh());
+    Polygons polygons{PolyMesh(rcAllocPolyMesh()), PolyMeshDetail(rcAllocPolyMeshDetail())};
+    rcPolyMesh* polys = polygons.mesh.get();
     if (!polys || !rcBuildPolyMesh(&log, *contours, config.maxVertsPerPoly, *polys)) {
-        return false;
+        return std::nullopt;
     }
-    PolyMeshDetail detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&log, *polys, *compact, config.detailSampleDist,
-                                          config.detailSampleMaxError, *detail)) {
-        return false;
+    if (!polygons.detail || !rcBuildPolyMeshDetail(&log, *polys, compact, config.detailSampleDist,
+                                                   config.detailSampleMaxError, *polygons.detail)) {
+        return std::nullopt;
     }
     if (polys->npolys == 0) {
         Log::Error("navigation mesh build: no walkable surface is left after the obstacles");
-        return false;
+        return std::nullopt;
     }
     for (int i = 0; i < polys->npolys; ++i) {
         polys->flags[i] = kWalkableFlag;
     }
+    return polygons;
+}
 
+// Packs the polygons into the data of one Detour tile; false (logged) on failure.
+bool PackTile(const Polygons& polygons, const rcConfig& config, const NavSettings& s,
+              DetourData& data) {
+    const rcPolyMesh& polys = *polygons.mesh;
+    const rcPolyMeshDetail& detail = *polygons.detail;
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.maxClimb;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
+    rcVcopy(params.bmin, polys.bmin);
+    rcVcopy(params.bmax, polys.bmax);
     params.cs = config.cs;
     params.ch = config.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &data.bytes, &data.size)) {
-        Log::Error("navigation mesh build: Detour could not pack {} polygons", polys->npolys);
+        Log::Error("navigation mesh build: Detour could not pack {} polygons", polys.npolys);
         return false;
     }
     return true;
 }
 
-struct PointOnMesh {
-    dtPolyRef poly = 0;
-    Float3 position{};
-};
-
-std::optional<PointOnMesh> FindNearest(const dtNavMeshQuery& query, glm::vec3 p) {
-    const dtQueryFilter filter;
-    PointOnMesh nearest;
-    const dtStatus status = query.findNearestPoly(ToFloat3(p).data(), kSearchHalfExtents, &filter,
-                                                  &nearest.poly, nearest.position.data());
-    if (dtStatusFailed(status) || nearest.poly == 0) {
-        return std::nullopt;
+// Runs Recast and packs its result into Detour tile data; false (logged) on failure.
+bool BuildTileData(const NavLayout& layout, const NavSettings& s, DetourData& data) {
+    RecastLog log;
+    const rcConfig config = MakeConfig(layout, s);
+    if (config.width > kMaxGridCellsPerSide || config.height > kMaxGridCellsPerSide) {
+        Log::Error("navigation mesh build: the floor spans {} x {} cells, more than {} per side",
+                   config.width, config.height, kMaxGridCellsPerSide);
+        return false;
     }
-    return nearest;
+    Heightfield heightfield = BuildHeightfield(log, layout, config);
+    if (!heightfield) {
+        return false;
+    }
+    CompactHeightfield regions = BuildRegions(log, layout, s, config, std::move(heightfield));
+    if (!regions) {
+        return false;
+    }
+    const std::optional<Polygons> polygons = BuildPolygons(log, config, *regions);
+    return polygons && PackTile(*polygons, config, s, data);
 }
 
 }  // namespace
@@ -310,7 +322,8 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 NavMesh::~NavMesh() = default;
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
-    const std::optional<PointOnMesh> nearest = FindNearest(*query_, p);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> nearest = FindNearest(*query_, filter, p);
     if (!nearest) {
         return std::nullopt;
     }
@@ -318,11 +331,11 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
 }
 
 glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
-    const std::optional<PointOnMesh> start = FindNearest(*query_, from);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> start = FindNearest(*query_, filter, from);
     if (!start) {
         return from;
     }
-    const dtQueryFilter filter;
     Float3 end{};
     std::array<dtPolyRef, kMaxVisitedPolys> visited{};
     int visitedCount = 0;
@@ -337,12 +350,12 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {
-    const std::optional<PointOnMesh> from = FindNearest(*query_, start);
-    const std::optional<PointOnMesh> to = FindNearest(*query_, end);
+    const dtQueryFilter filter;
+    const std::optional<PointOnMesh> from = FindNearest(*query_, filter, start);
+    const std::optional<PointOnMesh> to = FindNearest(*query_, filter, end);
     if (!from || !to) {
         return {};
     }
-    const dtQueryFilter filter;
     std::array<dtPolyRef, kMaxPathPolys> polys{};
     int polyCount = 0;
     const dtStatus status =

@@ -54,6 +54,11 @@ class Component {
     friend class GameObject;
     friend class Scene;
     friend class ComponentRefBase;
+    // Called by the scene when the component's object joins the live scene (active or not), and
+    // when the object is removed from it: where a component takes its part in a scene system.
+    virtual void JoinedScene() {}
+    virtual void LeavingScene() {}
+
     GameObject* owner_ = nullptr;
     SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object
     SlotTable::Id slot_;

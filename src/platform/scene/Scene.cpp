@@ -6,11 +6,6 @@
 #include <set>
 #include <string_view>
 
-#include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
-
 namespace depot {
 
 namespace {
@@ -57,12 +52,11 @@ class ReferenceRemapper : public Fields {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(&engine),
-      handles_(&engine.handles()),
+Scene::Scene(SceneHost& host, std::string name, int buildIndex)
+    : engine_(&host.engine()),
+      handles_(&host.handles()),
       name_(std::move(name)),
-      buildIndex_(buildIndex),
-      physics_(std::make_unique<PhysicsWorld>()) {}
+      buildIndex_(buildIndex) {}
 
 GameObject& Scene::AddObject(std::string name, GameObject* parent, bool live) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -91,12 +85,7 @@ void Scene::Register(GameObject& object, Component& component) {
     if (!object.live_) {
         return;
     }
-    if (auto* collider = dynamic_cast<Collider*>(&component)) {
-        colliders_.push_back(collider);
-    }
-    if (auto* body = dynamic_cast<RigidBody*>(&component)) {
-        rigidBodies_.push_back(body);
-    }
+    component.JoinedScene();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
     }

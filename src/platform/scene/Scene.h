@@ -1,11 +1,12 @@
 // Scene: the live objects of one opened scene, their lifecycle, the frame loop, timed
-// sequences, physics triggers and delayed removal. Its code is split by role: Scene.cpp (the
-// object registry), SceneLifecycle.cpp, SceneRoutines.cpp (timed sequences),
-// ScenePhysicsSync.cpp and SceneTriggers.cpp (trigger delivery).
+// sequences, the scene's systems and delayed removal. Its code is split by role: Scene.cpp (the
+// object registry), SceneLifecycle.cpp, SceneRoutines.cpp (timed sequences).
 //
 // A frame: Start of newly live behaviours -> zero or more fixed steps (each: every FixedUpdate,
-// then the physics step, then trigger reactions) -> every Update -> timed sequences whose wait is
-// over -> removals that are due. Input is read by the engine before the frame; drawing follows it.
+// then the scene's systems: the physics step and its trigger reactions) -> every Update -> timed
+// sequences whose wait is over -> removals that are due. Input is read by the engine before the
+// frame; drawing follows it.
+// Depends on: GameObject, Routine, SceneHost, SceneSystem.
 #pragma once
 
 #include <memory>
@@ -17,20 +18,20 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneSystem.h"
 
 namespace depot {
 
 class Engine;
-class Collider;
-class RigidBody;
-class PhysicsWorld;
 
 class Scene {
   public:
     static constexpr double kFixedStep = 0.02;   // seconds of one physics step
     static constexpr int kMaxStepsPerFrame = 8;  // a slower frame drops the rest
 
-    Scene(Engine& engine, std::string name, int buildIndex);
+    // The host is the engine; the scene reaches it through SceneHost only.
+    Scene(SceneHost& host, std::string name, int buildIndex);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -77,7 +78,15 @@ class Scene {
     // Seconds of the current frame; inside a fixed step, the step's length.
     float deltaTime() const { return static_cast<float>(inFixedStep_ ? kFixedStep : deltaTime_); }
     long frameCount() const { return frameCount_; }
-    PhysicsWorld& physics() const { return *physics_; }
+
+    // The scene's system of type T, made on first use (see SceneSystem).
+    template <class T>
+    T& System();
+    // Calls `tell(behaviour)` for each behaviour of the object that is awake and enabled, while
+    // the object stays active in the scene (a reaction may hide it): how a system tells an
+    // object's behaviours of what befell it.
+    template <class Tell>
+    static void TellBehaviours(GameObject& object, Tell&& tell);
 
     // Used by Behaviour and GameObject.
     void StartRoutine(Behaviour& owner, Routine routine);
@@ -120,9 +129,6 @@ class Scene {
 
     void StartNewBehaviours();
     void FixedStep();
-    void SyncPhysics();
-    void ReadBackBodies();
-    void DeliverTriggerContacts();
     void UpdateBehaviours();
     void ResumeDueRoutines();
     void RemoveDueObjects();
@@ -139,13 +145,9 @@ class Scene {
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
     std::vector<PendingRemoval> removals_;                 // by due time
 
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::vector<Collider*> colliders_;  // of live objects, scene order
-    std::vector<RigidBody*> rigidBodies_;
-    std::unordered_map<std::uint32_t, Collider*> colliderByKey_;
-    std::vector<std::uint32_t> removedColliderKeys_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed, kept for their exit reactions
-    std::uint32_t nextColliderKey_ = 1;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
+    // Removed, kept until the next fixed step has told of them (a trigger's exit reactions).
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     double time_ = 0;
     double deltaTime_ = 0;
@@ -153,6 +155,32 @@ class Scene {
     double stepAccumulator_ = 0;
     long frameCount_ = 0;
 };
+
+template <class T>
+T& Scene::System() {
+    for (const auto& system : systems_) {
+        if (auto* found = dynamic_cast<T*>(system.get())) {
+            return *found;
+        }
+    }
+    auto made = std::make_unique<T>();
+    T& added = *made;
+    systems_.push_back(std::move(made));
+    return added;
+}
+
+template <class Tell>
+void Scene::TellBehaviours(GameObject& object, Tell&& tell) {
+    if (object.destroyed_ || !object.activeInHierarchy()) {
+        return;
+    }
+    for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour* behaviour = object.behaviours_[i];
+        if (behaviour->awoken_ && behaviour->enabled && object.activeInHierarchy()) {
+            tell(*behaviour);
+        }
+    }
+}
 
 template <class T>
 T* Scene::FindObjectOfType() const {

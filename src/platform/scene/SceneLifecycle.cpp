@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
-
 namespace depot {
 
 Scene::~Scene() {
@@ -149,10 +145,11 @@ void Scene::FixedStep() {
             behaviour->FixedUpdate();
         }
     }
-    SyncPhysics();
-    physics_->Step(static_cast<float>(kFixedStep));
-    ReadBackBodies();
-    DeliverTriggerContacts();
+    // By index: a system's reactions may make another one.
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->FixedStep();
+    }
+    graveyard_.clear();
 }
 
 void Scene::UpdateBehaviours() {
@@ -180,8 +177,6 @@ void Scene::RemoveDueObjects() {
         }
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().destroyed_; });
-    std::erase_if(colliders_, [](Collider* c) { return c->gameObject().destroyed_; });
-    std::erase_if(rigidBodies_, [](RigidBody* r) { return r->gameObject().destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {
             graveyard_.push_back(std::move(object));
@@ -209,11 +204,7 @@ void Scene::Remove(GameObject& object) {
             StopRoutines(*behaviour);
             behaviour->OnDestroy();
         }
-        if (auto* collider = dynamic_cast<Collider*>(component.get());
-            collider && collider->key_ != 0) {
-            physics_->RemoveCollider(collider->key_);
-            removedColliderKeys_.push_back(collider->key_);
-        }
+        component->LeavingScene();
         handles_->components.Remove(component->slot_);
     }
     if (object.transform.parent() && !object.transform.parent()->destroyed_) {

@@ -16,10 +16,10 @@
 #include "game/progression/QuickAds.h"
 #include "game/unlocks/PayZoneTestWorld.h"
 #include "platform/ads/SimulatedAdServices.h"
-#include "platform/input/Joystick.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 
 namespace depot {
 namespace {

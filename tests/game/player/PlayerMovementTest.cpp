@@ -6,8 +6,8 @@
 
 #include "PlayerTestScene.h"
 #include "game/player/CameraMovements.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 namespace {

@@ -9,9 +9,9 @@
 #include "game/player/PlayerController.h"
 #include "game/production/PackageController.h"
 #include "game/production/StockTableManager.h"
-#include "platform/input/Joystick.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
+#include "platform/ui/Joystick.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {

@@ -20,9 +20,9 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/UnlockMoneyController.h"
 #include "game/progression/TasksManager.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 

@@ -16,7 +16,7 @@
 #include "game/upgrades/UpgradeWorkers.h"
 #include "game/workers/TargetSetter.h"
 #include "game/workers/WorkersManager.h"
-#include "platform/nav/NavAgent.h"
+#include "platform/scenenav/NavAgent.h"
 
 namespace depot {
 namespace {

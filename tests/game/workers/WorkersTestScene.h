@@ -17,13 +17,13 @@
 #include "game/workers/TargetSetter.h"
 #include "game/workers/WorkerController.h"
 #include "game/workers/WorkersManager.h"
-#include "platform/input/Joystick.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
+#include "platform/ui/Joystick.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {

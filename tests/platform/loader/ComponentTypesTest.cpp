@@ -13,7 +13,8 @@ TEST(ComponentTypes, registersEveryBuiltInUnderItsTypeName) {
     EXPECT_THAT(types.Names(),
                 ::testing::IsSupersetOf({"Collider", "RigidBody", "Text", "Image", "Slider",
                                          "Button", "Outline", "UiRect", "Animator", "AudioSource",
-                                         "ParticleEffect", "MeshRenderer", "Camera", "Joystick"}));
+                                         "ParticleEffect", "MeshRenderer", "Camera", "Joystick",
+                                         "NavSurface", "NavigationSystem", "NavAgent"}));
     for (const std::string& name : types.Names()) {
         std::unique_ptr<Component> made = types.Create(name);
         ASSERT_NE(made, nullptr) << name;

@@ -12,7 +12,7 @@
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/loader/Gadget.h"
 #include "platform/loader/ScratchFolder.h"
-#include "platform/physics/Collider.h"
+#include "platform/scenephysics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

@@ -10,6 +10,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/GroundMaths.h"
+
 namespace depot {
 namespace {
 
@@ -35,10 +37,6 @@ NavMesh BuildOrFail(const NavLayout& layout) {
     std::optional<NavMesh> mesh = NavMesh::Build(layout, kSettings);
     EXPECT_TRUE(mesh.has_value());
     return std::move(*mesh);
-}
-
-float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
 }
 
 bool InsideFootprint(glm::vec3 p, const NavBox& box) {

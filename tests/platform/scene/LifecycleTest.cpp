@@ -5,6 +5,7 @@
 
 #include "Probe.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneSystem.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {
@@ -166,6 +167,28 @@ TEST_F(Lifecycle, frameRunsStartThenFixedStepsThenUpdateThenSequencesThenRemoval
     EXPECT_THAT(TakeLog(),
                 ElementsAre("A.FixedUpdate", "Victim.FixedUpdate", "A.Update", "Victim.Update",
                             "sequence.second step", "Victim.OnDisable", "Victim.OnDestroy"));
+}
+
+// Writes each of its steps into a test's log.
+class StepLog : public SceneSystem {
+  public:
+    CallLog* log = nullptr;
+    void FixedStep() override { log->push_back("system.FixedStep"); }
+};
+
+TEST_F(Lifecycle, sceneSystemIsMadeOnceAndStepsAfterEveryFixedUpdate) {
+    MakeProbe("A");
+    MakeProbe("B");
+    StepLog& system = scene().System<StepLog>();
+    system.log = &log;
+    EXPECT_EQ(&scene().System<StepLog>(), &system);
+    Load();
+    TakeLog();
+
+    RunFrame(0.04);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                       "system.FixedStep", "A.FixedUpdate", "B.FixedUpdate",
+                                       "system.FixedStep", "A.Update", "B.Update"));
 }
 
 TEST_F(Lifecycle, applicationPauseReachesEveryAwakeBehaviour) {

@@ -1,6 +1,6 @@
 // Probe: a behaviour for engine tests that writes every call it receives into a shared log as
 // "<label>.<call>", and can react to a call through `react`.
-// Depends on: platform/scene Component, physics Collider.
+// Depends on: platform/scene Component, scenephysics Collider.
 #pragma once
 
 #include <functional>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenephysics/Collider.h"
 
 namespace depot::testing {
 

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Probe.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/scene/Probe.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenephysics/RigidBody.h"
 #include "support/SceneFixture.h"
 
 namespace depot::testing {

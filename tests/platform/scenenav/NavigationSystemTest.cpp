@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/GroundMaths.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "support/SceneFixture.h"
 
 namespace depot {
@@ -17,10 +18,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kArrived = 0.1f;  // metres from the goal that count as there
-
-float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
 
 // A 20 x 20 m floor with a 12 m wall across it at z = 0 (a way round at each end).
 class NavigationScene : public testing::SceneFixture {

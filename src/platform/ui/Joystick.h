@@ -1,5 +1,6 @@
 // Joystick: the on-screen joystick control of a scene. Its axes come from the engine's input,
-// which the window's floating joystick, the keyboard, a script or the autopilot feed.
+// which the window's floating joystick, the keyboard, a script or the autopilot feed. A UI control
+// above the engine, whose input it reads. Depends on: scene (Component), engine (in the .cpp).
 #pragma once
 
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "platform/physics/RigidBody.h"
+#include "platform/scenephysics/RigidBody.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/ScenePhysics.h"
 
 namespace depot {
 
@@ -15,7 +15,15 @@ glm::vec3 RigidBody::velocity() const {
     if (!dynamicInWorld_ || !collider) {
         return glm::vec3{0.0f};
     }
-    return scene().physics().GetVelocity(collider->physicsKey());
+    return ScenePhysics::Of(scene()).world().GetVelocity(collider->physicsKey());
+}
+
+void RigidBody::JoinedScene() {
+    ScenePhysics::Of(scene()).Join(*this);
+}
+
+void RigidBody::LeavingScene() {
+    ScenePhysics::Of(scene()).Leave(*this);
 }
 
 }  // namespace depot

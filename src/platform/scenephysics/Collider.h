@@ -1,5 +1,6 @@
 // Collider: the physics shape of a scene object, solid or a trigger volume.
-// The scene keeps it in the physics world while its object is active and it is enabled.
+// The scene's physics (ScenePhysics) keeps it in the physics world while its object is active
+// and it is enabled. Depends on: scene (Component), physics (ColliderShape).
 #pragma once
 
 #include <array>
@@ -36,7 +37,10 @@ class Collider : public ComponentOf<Collider, Component> {
     std::uint32_t physicsKey() const { return key_; }
 
   private:
-    friend class Scene;
+    friend class ScenePhysics;
+    void JoinedScene() override;
+    void LeavingScene() override;
+
     std::uint32_t key_ = 0;  // 0: not in the physics world
     bool enabledInWorld_ = false;
     std::uint64_t sentWorldStamp_ = 0;  // the object's world stamp when its pose was last sent

@@ -1,13 +1,13 @@
 // NavSurface: a walkable or blocking box of the navigation layout.
-#include "platform/nav/NavSurface.h"
+#include "platform/scenenav/NavSurface.h"
 
 #include <cmath>
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 

@@ -1,4 +1,5 @@
 // RigidBody: makes its object's collider a body that physics moves (a flying money bill).
+// Depends on: scene (Component), physics (ForceMode); the scene's physics moves it (ScenePhysics).
 #pragma once
 
 #include <string_view>
@@ -36,7 +37,10 @@ class RigidBody : public ComponentOf<RigidBody, Component> {
     glm::vec3 velocity() const;
 
   private:
-    friend class Scene;
+    friend class ScenePhysics;
+    void JoinedScene() override;
+    void LeavingScene() override;
+
     struct PendingForce {
         glm::vec3 force;
         ForceMode mode;

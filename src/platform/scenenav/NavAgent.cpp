@@ -1,9 +1,9 @@
 // NavAgent: registration with the scene's NavigationSystem.
-#include "platform/nav/NavAgent.h"
+#include "platform/scenenav/NavAgent.h"
 
 #include "platform/Log.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 namespace depot {
 

@@ -1,15 +1,15 @@
 // NavigationSystem: building the mesh from the scene's surfaces and running the crowd on it.
-#include "platform/nav/NavigationSystem.h"
+#include "platform/scenenav/NavigationSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/Log.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavSurface.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavAgent.h"
+#include "platform/scenenav/NavSurface.h"
 
 namespace depot {
 

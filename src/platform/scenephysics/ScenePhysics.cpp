@@ -1,0 +1,155 @@
+#include "platform/scenephysics/ScenePhysics.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenephysics/Collider.h"
+#include "platform/scenephysics/RigidBody.h"
+
+namespace depot {
+
+namespace {
+
+Pose WorldPose(const Transform& transform) {
+    return Pose{transform.position(), transform.rotation(), transform.lossyScale()};
+}
+
+}  // namespace
+
+ScenePhysics& ScenePhysics::Of(Scene& scene) {
+    return scene.System<ScenePhysics>();
+}
+
+void ScenePhysics::Join(Collider& collider) {
+    colliders_.push_back(&collider);
+}
+
+void ScenePhysics::Join(RigidBody& body) {
+    rigidBodies_.push_back(&body);
+}
+
+void ScenePhysics::Leave(Collider& collider) {
+    anyLeft_ = true;
+    if (collider.key_ != 0) {
+        world_.RemoveCollider(collider.key_);
+        removedColliderKeys_.push_back(collider.key_);
+    }
+}
+
+void ScenePhysics::Leave(RigidBody& /*body*/) {
+    anyLeft_ = true;
+}
+
+void ScenePhysics::FixedStep() {
+    ForgetRemoved();
+    SyncColliders();
+    SyncBodies();
+    world_.Step(static_cast<float>(Scene::kFixedStep));
+    ReadBackBodies();
+    DeliverTriggerContacts();
+}
+
+// The removed objects stay in the scene's keeping until this step has told of them; their
+// colliders and bodies leave the lists before it.
+void ScenePhysics::ForgetRemoved() {
+    if (!anyLeft_) {
+        return;
+    }
+    anyLeft_ = false;
+    std::erase_if(colliders_, [](Collider* c) { return c->gameObject().isDestroyed(); });
+    std::erase_if(rigidBodies_, [](RigidBody* r) { return r->gameObject().isDestroyed(); });
+}
+
+// Hands the physics world whether each collider takes part, and the poses of those that take
+// part and moved since their pose was last sent.
+void ScenePhysics::SyncColliders() {
+    for (Collider* collider : colliders_) {
+        GameObject& object = collider->gameObject();
+        const bool takesPart = !object.isDestroyed() && collider->isActiveAndEnabled();
+        if (collider->key_ == 0) {
+            if (!takesPart) {
+                continue;
+            }
+            collider->key_ = nextColliderKey_++;
+            collider->enabledInWorld_ = true;
+            colliderByKey_[collider->key_] = collider;
+            collider->sentWorldStamp_ = object.transform.worldStamp();
+            world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
+            continue;
+        }
+        if (takesPart != collider->enabledInWorld_) {
+            collider->enabledInWorld_ = takesPart;
+            world_.SetEnabled(collider->key_, takesPart);
+        }
+        if (takesPart && object.transform.worldStamp() != collider->sentWorldStamp_) {
+            collider->sentWorldStamp_ = object.transform.worldStamp();
+            world_.SetPose(collider->key_, WorldPose(object.transform));
+        }
+    }
+}
+
+// Makes rigid bodies dynamic once their collider is in the world and hands on their forces.
+void ScenePhysics::SyncBodies() {
+    for (RigidBody* body : rigidBodies_) {
+        const Collider* collider = body->gameObject().GetComponent<Collider>();
+        if (!collider || collider->key_ == 0) {
+            continue;
+        }
+        if (!body->dynamicInWorld_) {
+            body->dynamicInWorld_ = true;
+            world_.MakeDynamic(collider->key_, body->mass, body->useGravity);
+        }
+        for (const RigidBody::PendingForce& push : body->pendingForces_) {
+            world_.AddForce(collider->key_, push.force, push.mode);
+        }
+        body->pendingForces_.clear();
+    }
+}
+
+// Moves the objects of dynamic bodies to where the physics step took them.
+void ScenePhysics::ReadBackBodies() {
+    for (RigidBody* body : rigidBodies_) {
+        if (body->dynamicInWorld_) {
+            Collider* collider = body->gameObject().GetComponent<Collider>();
+            // The body moved on its own: whatever the game then sets is sent as it is.
+            collider->sentWorldStamp_ = 0;
+            const Pose pose = world_.GetPose(collider->key_);
+            body->transform().SetPosition(pose.position);
+            body->transform().SetRotation(pose.rotation);
+        }
+    }
+}
+
+void ScenePhysics::DeliverTriggerContacts() {
+    auto tell = [](Collider& self, Collider& other, ContactPhase phase) {
+        Scene::TellBehaviours(self.gameObject(), [&](Behaviour& behaviour) {
+            switch (phase) {
+                case ContactPhase::Enter:
+                    behaviour.OnTriggerEnter(other);
+                    break;
+                case ContactPhase::Stay:
+                    behaviour.OnTriggerStay(other);
+                    break;
+                case ContactPhase::Exit:
+                    behaviour.OnTriggerExit(other);
+                    break;
+            }
+        });
+    };
+    // Reactions may create or remove objects; the contacts of this step stay as they were found.
+    const std::vector<TriggerContact> contacts = world_.Contacts();
+    for (const TriggerContact& contact : contacts) {
+        auto a = colliderByKey_.find(contact.a);
+        auto b = colliderByKey_.find(contact.b);
+        if (a == colliderByKey_.end() || b == colliderByKey_.end()) {
+            continue;
+        }
+        tell(*a->second, *b->second, contact.phase);
+        tell(*b->second, *a->second, contact.phase);
+    }
+    for (BodyKey key : removedColliderKeys_) {
+        colliderByKey_.erase(key);
+    }
+    removedColliderKeys_.clear();
+}
+
+}  // namespace depot

@@ -1,0 +1,52 @@
+// ScenePhysics: a scene's colliders and rigid bodies in a physics world, run in each fixed step
+// of the scene: it hands the world whether each collider takes part and the poses that moved,
+// makes rigid bodies dynamic with their pending forces, steps the world, reads the moved bodies
+// back, and tells the behaviours of both objects of each trigger contact (enter, stay, exit),
+// with the other collider. Colliders and rigid bodies join it as their objects join the scene.
+// Depends on: scene (Scene, SceneSystem), physics (PhysicsWorld), Collider, RigidBody.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace depot {
+
+class Scene;
+class Collider;
+class RigidBody;
+
+class ScenePhysics : public SceneSystem {
+  public:
+    // The physics of a scene, made when its first collider or rigid body joins it.
+    static ScenePhysics& Of(Scene& scene);
+
+    PhysicsWorld& world() { return world_; }
+
+    void Join(Collider& collider);
+    void Join(RigidBody& body);
+    // The object of a collider or body is removed; its contacts end at the next step.
+    void Leave(Collider& collider);
+    void Leave(RigidBody& body);
+
+    void FixedStep() override;
+
+  private:
+    void ForgetRemoved();
+    void SyncColliders();
+    void SyncBodies();
+    void ReadBackBodies();
+    void DeliverTriggerContacts();
+
+    PhysicsWorld world_;
+    std::vector<Collider*> colliders_;  // of live objects, in the order they joined
+    std::vector<RigidBody*> rigidBodies_;
+    std::unordered_map<BodyKey, Collider*> colliderByKey_;
+    std::vector<BodyKey> removedColliderKeys_;  // kept in colliderByKey_ for their exit reactions
+    bool anyLeft_ = false;                      // a collider or body left since the last step
+    BodyKey nextColliderKey_ = 1;
+};
+
+}  // namespace depot
