@@ -169,7 +169,7 @@ TEST_F(PlayedDepotLabels, zonesAndStationsCarryTheIconOfWhatTheyOpenOrSell) {
 TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     ASSERT_NO_FATAL_FAILURE(Open());
     std::ostringstream out;
-    Autopilot autopilot(out, kFrame, 2);  // a player whose courier then stands amid the depot
+    Autopilot autopilot(out, kFrame, 3);  // a player whose courier then stands amid the depot
     for (int frame = 0; frame < static_cast<int>(30 * 60 / kFrame); ++frame) {
         ASSERT_TRUE(autopilot.BeforeFrame(engine_));
         ASSERT_TRUE(engine_.RunFrame(kFrame));
@@ -178,9 +178,10 @@ TEST_F(PlayedDepotLabels, noShownLabelIsUnderTheHudOverAnotherOrCutAtTheEdge) {
     ASSERT_EQ(scene.buildIndex(), 1) << "still on level 1";
     for (const glm::vec2 shape :
          {glm::vec2{540, 960}, glm::vec2{390, 844}, glm::vec2{1080, 1920}}) {
-        const HudLayout layout(shape);
+        HudLayout layout(shape);
         CameraFit fit;  // the camera as it stands while the frame is drawn
         const CameraFit::Framing framing = fit.Frame(scene, shape.x / shape.y);
+        layout.SetCameraShift(framing.WatchedPointShift(layout.canvasSize()));
         const std::vector<HudRect> hud = WorldLabels::HudRects(scene, layout);
         WorldLabels labels;
         labels.Layout(scene, layout, hud, Measure, 1.0f);
