@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the real program in a real window under Xvfb with Mesa's software OpenGL: 120 frames of
-# the game from a fresh save, then a screenshot, which depot_screenshot_check inspects.
+# the game from a fresh save, then a screenshot, which depot_screenshot_check inspects; then a
+# screenshot onto a full device, which must fail and say why.
 # Usage: windowed_screenshot_test.sh PROGRAM CHECKER ASSETS WORK_DIR AREA_X AREA_Y AREA_W AREA_H
 set -eu
 program=$1 checker=$2 assets=$3 work=$4
@@ -15,3 +16,11 @@ mkdir -p "$work"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$program" --save-dir "$work/save" --assets "$assets" --screenshot "$work/shot.png" --frames 120
 "$checker" "$work/shot.png" 540 960 "$@"
+# A screenshot that cannot be written fails the run and says why.
+if SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$program" --save-dir "$work/save" --assets "$assets" --screenshot /dev/full --frames 1 \
+  2> "$work/full.txt"; then
+  echo "a screenshot on a full device was reported as saved" >&2
+  exit 1
+fi
+grep -q "Cannot write the screenshot /dev/full: No space left on device" "$work/full.txt"
