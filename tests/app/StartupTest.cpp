@@ -128,5 +128,15 @@ TEST_F(StartupLevelTest, anOrdinarySaveKeepsItsLevel) {
     }
 }
 
+// Keys of the first and the third depot together fit no level: the nearest level opens.
+TEST_F(StartupLevelTest, aSaveOfNoSingleLevelWithoutAReadableLevelOpensTheNearest) {
+    const std::string mixed = kSaveStart +
+                              ", ('Send Cars 40Progress', 'int', 12), "
+                              "('Deliver SodasProgress', 'int', 60);";
+    EXPECT_EQ(OpenedLevel(mixed, "'int', -1"), 1);
+    EXPECT_EQ(OpenedLevel(mixed, "'int', 1000"), 5);
+    EXPECT_EQ(log_->Count("fit no level of this build; opening level 5"), 1);
+}
+
 }  // namespace
 }  // namespace depot::testing

@@ -25,9 +25,9 @@ std::vector<int> LevelsFittingTheSave(Engine& game, int lastLevel) {
     KeyNames anyLevel;
     for (int level = StarGame::kFirstLevel; level <= lastLevel; ++level) {
         if (std::unique_ptr<Scene> scene = game.ReadScene(level)) {
-            named[static_cast<std::size_t>(level)] = NamedKeysOfLevel(*scene);
-            anyLevel.insert(named[static_cast<std::size_t>(level)].begin(),
-                            named[static_cast<std::size_t>(level)].end());
+            KeyNames& own = named[static_cast<std::size_t>(level)];
+            own = NamedKeysOfLevel(*scene);
+            anyLevel.insert(own.begin(), own.end());
         }
     }
     std::vector<std::string> saved;
@@ -77,8 +77,8 @@ void StarGame::StartGame() {
     const int level = nearestFits || fitting.empty() ? nearest : fitting.front();
     if (fitting.empty()) {
         Log::Error(
-            "The stored level is {}; the save's zones and tasks fit no single level of this "
-            "build; opening level {}",
+            "The stored level is {}; the save's zones and tasks fit no level of this build"
+            "; opening level {}",
             StoredLevelText(store, stored), level);
     } else if (store.HasKey(keys::kLevel) || level != kFirstLevel) {
         // A missing level is every first level's save; anything else was edited or damaged.
