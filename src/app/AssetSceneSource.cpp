@@ -10,7 +10,6 @@ std::unique_ptr<Scene> AssetSceneSource::Open(Engine& engine, int buildIndex) {
         Log::Error("Scene {} cannot be opened: {}", buildIndex, scene.error().ToText());
         return nullptr;
     }
-    Log::Info("Opened scene {} \"{}\"", buildIndex, (*scene)->name());
     return std::move(*scene);
 }
 

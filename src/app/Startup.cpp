@@ -101,6 +101,7 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
         err << "The start scene cannot be opened; see the log\n";
         return nullptr;
     }
+    Log::Info("Opened scene 0 \"{}\"", start->name());
     engine->SetSceneSource(std::move(source));
     engine->OpenScene(std::move(start));
     return engine;

@@ -8,11 +8,11 @@ set -eu
 program=$1 assets=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-# Sanitizer builds: SDL's and Mesa's blocks kept to the end of the process are not ours.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export ASAN_OPTIONS
+# Sanitizer builds preload DEPOT_PRELOAD into the windowed program: it keeps the OpenGL driver
+# loaded to the end, so that the leak check at exit sees the driver's blocks still held by it.
+window_env=${DEPOT_PRELOAD:+LD_PRELOAD=$DEPOT_PRELOAD}
 started=$(date +%s%N)
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" env $window_env \
   "$program" --save-dir "$work/window" --assets "$assets" --seed 5 --frames 180 \
   --record "$work/play.txt"
 took_ms=$(( ($(date +%s%N) - started) / 1000000 ))

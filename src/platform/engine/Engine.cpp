@@ -27,6 +27,10 @@ Scene& Engine::OpenScene(std::unique_ptr<Scene> scene) {
     return *scene_;
 }
 
+std::unique_ptr<Scene> Engine::ReadScene(int buildIndex) {
+    return source_ ? source_->Open(*this, buildIndex) : nullptr;
+}
+
 void Engine::LoadScene(int buildIndex) {
     requestedScene_ = buildIndex;
 }
@@ -63,6 +67,7 @@ bool Engine::OpenRequestedScene() {
     if (!next) {
         return false;
     }
+    Log::Info("Opened scene {} \"{}\"", buildIndex, next->name());
     OpenScene(std::move(next));
     return true;
 }

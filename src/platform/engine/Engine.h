@@ -63,6 +63,9 @@ class Engine final : public SceneHost {
     // scene ends with it.
     void LoadScene(int buildIndex);
     Scene* activeScene() const { return scene_.get(); }
+    // The scene of a build index made from its data but never brought to life, for reading what
+    // its objects are set up with; null without a scene source or when it cannot be made.
+    std::unique_ptr<Scene> ReadScene(int buildIndex);
     // How many scenes the build lists; 0 without a scene source.
     int SceneCount() const { return source_ ? source_->SceneCount() : 0; }
 

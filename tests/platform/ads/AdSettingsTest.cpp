@@ -102,6 +102,9 @@ TEST(AdSettingsFile, errorsNameTheFileAndThePlaceAndUnknownKeysAreErrors) {
          "settings.json: /adSimulation: the key \"seed\" appears twice"},
         {"wrong kind", replaced("\"canRequestAds\": true", "\"canRequestAds\": 1"),
          "settings.json: /adSimulation/canRequestAds: must be true or false"},
+        {"not an object", "[1, 2]", "settings.json: /: expected an object"},
+        {"key given twice at the top", "{\"adUnits\": {}, " + good.substr(good.find('{') + 1),
+         "settings.json: /: the key \"adUnits\" appears twice"},
         {"malformed, quoting nothing", replaced(secret, secret + "\" x"),
          "settings.json: malformed JSON (byte "},
     };
