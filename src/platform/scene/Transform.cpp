@@ -57,10 +57,7 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-const Transform::World& Transform::world() const {
-    if (!worldOutOfDate_) {
-        return world_;
-    }
+const Transform::World& Transform::WorkOutWorld() const {
     const World* up = parent_ ? &parent_->transform.world() : nullptr;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                             glm::mat4_cast(localRotation_) *

@@ -64,7 +64,8 @@ class Transform {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
     };
-    const World& world() const;
+    const World& world() const { return worldOutOfDate_ ? WorkOutWorld() : world_; }
+    const World& WorkOutWorld() const;
     // Marks the kept world values of this object and its descendants out of date. A descendant
     // of an out-of-date object is always out of date too, so the walk stops at one that is.
     void WorldChanged();
