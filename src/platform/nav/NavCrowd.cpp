@@ -280,16 +280,16 @@ void NavCrowd::Update(float dt) {
     if (!crowd_ || !(dt > 0.0f)) {
         return;
     }
-    std::vector<glm::vec3> stepStarts(agents_.size());
+    stepStarts_.resize(agents_.size());
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            stepStarts[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+            stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
         }
     }
     crowd_->update(dt, nullptr);
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            KeepWithinSpeed(agents_[id], stepStarts[id], dt);
+            KeepWithinSpeed(agents_[id], stepStarts_[id], dt);
         }
     }
 }

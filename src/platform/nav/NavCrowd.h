@@ -82,7 +82,8 @@ class NavCrowd {
 
     int maxAgents_;
     float agentHeight_ = 0.0f;
-    std::vector<Agent> agents_;  // indexed by id
+    std::vector<Agent> agents_;          // indexed by id
+    std::vector<glm::vec3> stepStarts_;  // where each agent stood before the update under way
     // Declared first among the Detour objects so that it outlives the two that point into it.
     std::shared_ptr<dtNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

@@ -99,6 +99,7 @@ void Scene::Register(GameObject& object, Component& component) {
     }
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
+        unstarted_.push_back(behaviour);
     }
 }
 
