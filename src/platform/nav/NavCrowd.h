@@ -78,6 +78,7 @@ class NavCrowd {
     bool Place(Agent& agent, glm::vec3 position);
     bool RequestDestination(const Agent& agent);
     void HoldStill(const Agent& agent);
+    bool AllStandStill() const;
     void KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt);
 
     int maxAgents_;
