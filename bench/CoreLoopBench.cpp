@@ -148,7 +148,7 @@ class BusyDepot {
             motion->IsMovingToCar = false;
             motion->speed = 1.0f;
             package.transform.SetParent(courier_->holdPlace.get());
-            package.transform.localPosition = {0.0f, 0.5f * (courier_->carriedCount() - 1), 0.0f};
+            package.transform.SetLocalPosition({0.0f, 0.5f * (courier_->carriedCount() - 1), 0.0f});
         }
     }
     std::size_t objectCount() const { return scene_->objects().size(); }
@@ -177,7 +177,7 @@ class BusyDepot {
         GameObject& line = scene_->CreateObject("Line " + std::to_string(index));
         line.transform.SetPosition(origin);
         GameObject& table = scene_->CreateObject("Stock Table", &line);
-        table.transform.localPosition = {3.6f, 0.9f, 0.0f};
+        table.transform.SetLocalPosition({3.6f, 0.9f, 0.0f});
         table.tag = "Packages Stock Table";
         auto& trigger = table.AddComponent<Collider>();
         trigger.shape.center = {0.0f, 0.1f, 0.0f};
@@ -191,7 +191,7 @@ class BusyDepot {
             }
         }
         GameObject& machineObject = scene_->CreateObject("Machine", &line);
-        machineObject.transform.localPosition = {0.0f, 1.7f, 0.0f};
+        machineObject.transform.SetLocalPosition({0.0f, 1.7f, 0.0f});
         auto& machine = machineObject.AddComponent<PackageMaker>();
         machine.packageMakerAnimator = &machineObject.AddComponent<Animator>();
         machine.packageTemplate = packageTemplate_;
@@ -210,7 +210,7 @@ class BusyDepot {
         courier_->joystick = &scene_->CreateObject("Joystick").AddComponent<Joystick>();
         courier_->animator = &body.AddComponent<Animator>();
         courier_->holdPlace = &scene_->CreateObject("Hold Place", &body);
-        courier_->holdPlace->transform.localPosition = {0.0f, 0.9f, 0.6f};
+        courier_->holdPlace->transform.SetLocalPosition({0.0f, 0.9f, 0.6f});
         courier_->maxUI = &scene_->CreateObject("Max Label");
         courier_->maxHold = kCarried;
         if (packages_ != Packages::None) {
@@ -220,7 +220,7 @@ class BusyDepot {
                 if (auto* collider = carried.GetComponent<Collider>()) {
                     collider->enabled = false;  // as the stock table left it
                 }
-                carried.transform.localPosition = {0.0f, 0.5f * i, 0.0f};
+                carried.transform.SetLocalPosition({0.0f, 0.5f * i, 0.0f});
             }
         }
     }

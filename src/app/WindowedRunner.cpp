@@ -12,6 +12,7 @@
 #include "app/WindowedRunner.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include <SDL.h>
 
+#include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/WindowHost.h"
 #include "app/WindowInput.h"
@@ -59,8 +61,7 @@ constexpr double kNoticeSeconds = 6.0;
 class WindowedLoop {
   public:
     WindowedLoop(Engine& engine, const WindowOptions& options, Window& window,
-                 SceneRenderer& renderer, HudRenderer& hud, AudioOutput* audio,
-                 PlayRecorder* recorder)
+                 SceneRenderer& renderer, HudRenderer& hud, PlayRecorder* recorder)
         : engine_(engine),
           host_(engine),
           options_(options),
@@ -68,16 +69,9 @@ class WindowedLoop {
           window_(window),
           renderer_(renderer),
           hud_(hud),
-          audio_(audio),
-          sounds_(audio ? audio->sampleRate() : SoundBank::kSampleRate),
           input_(engine, hits_),
           muted_(engine.store().GetInt(keys::kSoundMuted, 0) != 0),
           musicMuted_(engine.store().GetInt(keys::kMusicMuted, 0) != 0) {
-        if (audio_) {
-            audio_->SetMuted(muted_);
-            audio_->SetMusic(sounds_.music());
-            audio_->SetMusicOn(!musicMuted_);
-        }
         if (recorder_) {
             hits_.SetClickListener(
                 [this](const std::string& path) { recorder_->Tap(engine_, path); });
@@ -90,6 +84,9 @@ class WindowedLoop {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // Opening a sound device can take a tenth of a second, so it waits until the first frame
+    // is on screen.
+    void OpenAudio();
     void HandleEvent(const SDL_Event& event);
     void ShowNotice(std::string notice);
     void ToggleMute();
@@ -106,8 +103,8 @@ class WindowedLoop {
     Window& window_;
     SceneRenderer& renderer_;
     HudRenderer& hud_;
-    AudioOutput* audio_;  // null when there is no sound device
-    SoundBank sounds_;
+    std::unique_ptr<AudioOutput> audio_;  // null before the first frame and without a device
+    std::optional<SoundBank> sounds_;     // made at the device's rate
     SoundCues cues_;
     Batcher batcher_;
     MotionTracker motion_;
@@ -139,7 +136,6 @@ struct WindowedPlay {
     std::unique_ptr<Window> window;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<HudRenderer> hud;
-    std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<WindowedLoop> loop;
     int status = 0;
 };
@@ -201,7 +197,21 @@ std::optional<int> WindowedLoop::Frame() {
     if (!options_.screenshot && options_.frames > 0 && frame_ >= options_.frames) {
         return 0;
     }
+    if (frame_ == 1) {
+        OpenAudio();
+        last_ = Clock::now();  // the game does not jump ahead by the time the device took
+    }
     return std::nullopt;
+}
+
+void WindowedLoop::OpenAudio() {
+    audio_ = AudioOutput::Open();
+    if (audio_) {
+        sounds_.emplace(audio_->sampleRate());
+        audio_->SetMuted(muted_);
+        audio_->SetMusic(sounds_->music());
+        audio_->SetMusicOn(!musicMuted_);
+    }
 }
 
 void WindowedLoop::ShowNotice(std::string notice) {
@@ -252,7 +262,7 @@ void WindowedLoop::PlaySounds() {
     }
     for (const std::string& clip : cues_.Poll(*scene)) {
         if (audio_) {
-            audio_->Play(sounds_.Find(clip));
+            audio_->Play(sounds_->Find(clip));
         }
     }
 }
@@ -299,11 +309,18 @@ int WindowedLoop::Draw() {
 
 }  // namespace
 
-int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options,
-                std::unique_ptr<PlayRecorder> recorder) {
+int RunWindowed(const std::function<std::unique_ptr<Engine>()>& startEngine,
+                const WindowOptions& options, std::unique_ptr<PlayRecorder> recorder) {
+#ifdef __EMSCRIPTEN__
+    // No threads in a browser: the engine starts first, here.
+    std::future<std::unique_ptr<Engine>> started = std::async(std::launch::deferred, startEngine);
+    started.wait();
+#else
+    // The scenes load while the window opens and the drawing is set up.
+    std::future<std::unique_ptr<Engine>> started = std::async(std::launch::async, startEngine);
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     auto play = std::make_shared<WindowedPlay>();
-    play->engine = std::move(engine);
     play->recorder = std::move(recorder);
     play->options = options;
     play->window =
@@ -316,10 +333,12 @@ int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options,
     if (!play->renderer || !play->hud) {
         return 1;
     }
-    play->audio = AudioOutput::Open();
-    play->loop =
-        std::make_unique<WindowedLoop>(*play->engine, play->options, *play->window, *play->renderer,
-                                       *play->hud, play->audio.get(), play->recorder.get());
+    play->engine = started.get();
+    if (!play->engine) {
+        return kExitFailure;
+    }
+    play->loop = std::make_unique<WindowedLoop>(*play->engine, play->options, *play->window,
+                                                *play->renderer, *play->hud, play->recorder.get());
     WindowHost::RunFrames([play] {
         const std::optional<int> status = play->loop->Frame();
         if (status) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,11 +21,13 @@ struct WindowOptions {
     int height = 0;
 };
 
-// Plays the engine's open scene in a window and ends with Engine::Quit; returns the program's
-// exit status. In a browser the page's animation loop plays on after this has returned (0),
-// which is why the play owns the engine. With a `recorder` the frames are of
-// PlayRecorder::kFrameSeconds each and the play is written to it.
-int RunWindowed(std::unique_ptr<Engine> engine, const WindowOptions& options,
-                std::unique_ptr<PlayRecorder> recorder = nullptr);
+// Starts the engine with `startEngine` (on a thread of its own while the window and its drawing
+// are set up, where there are threads), then plays its open scene in the window and ends with
+// Engine::Quit; returns the program's exit status, kExitFailure when the engine did not start.
+// In a browser the page's animation loop plays on after this has returned (0), which is why the
+// play owns the engine. With a `recorder` the frames are of PlayRecorder::kFrameSeconds each and
+// the play is written to it.
+int RunWindowed(const std::function<std::unique_ptr<Engine>()>& startEngine,
+                const WindowOptions& options, std::unique_ptr<PlayRecorder> recorder = nullptr);
 
 }  // namespace depot

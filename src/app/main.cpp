@@ -56,12 +56,8 @@ int RunWindowedProgram([[maybe_unused]] depot::Options& options) {
     // The scene types outlive main() in a browser, where the page plays on after it returns.
     static depot::ComponentTypes types;
     depot::RegisterProgramTypes(types);
-    std::unique_ptr<depot::Engine> engine = depot::StartEngine(options, types, std::cerr);
-    if (!engine) {
-        return depot::kExitFailure;
-    }
     return depot::RunWindowed(
-        std::move(engine),
+        [&options] { return depot::StartEngine(options, types, std::cerr); },
         depot::WindowOptions{options.screenshot, options.frames, options.stats, options.windowWidth,
                              options.windowHeight},
         std::move(recorder));

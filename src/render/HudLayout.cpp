@@ -36,7 +36,7 @@ HudRect HudLayout::RectOf(const GameObject& object) const {
     // A panel of the whole reference screen on the whole screen is the screen: on a taller or
     // wider window it grows with the canvas, so what is anchored to its corners stays at the
     // window's corners.
-    const glm::vec2 local{object.transform.localPosition.x, object.transform.localPosition.y};
+    const glm::vec2 local{object.transform.localPosition().x, object.transform.localPosition().y};
     const bool onWholeScreen = parent.min == glm::vec2(0.0f) && parent.size == canvasSize_;
     if (onWholeScreen && rect->size == UiRect::kReferenceSize && rect->anchor == rect->pivot &&
         rect->offset + local == glm::vec2(0.0f)) {

@@ -4,6 +4,7 @@
 // last level its trophy hall on offer) within an hour, with no wait over three minutes for a
 // purchase after the first minute.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenenav/NavSurface.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "platform/store/Store.h"
 #include "support/Sanitized.h"
 
@@ -42,6 +44,9 @@ constexpr double kLongestWaitForAPurchase = 3 * 60;
 constexpr int kSampleEveryFrames = 30;  // half a second of game time
 // A centre this far inside an obstacle's footprint is through it, not brushing its edge.
 constexpr float kInsideMargin = 0.05f;
+// A walker whose centre is farther than this (metres, across the floor) from the navigation mesh
+// has left it.
+constexpr float kOffMeshDistance = 0.05f;
 
 // Whether `point` lies inside the box's footprint (turned by its yaw) and its height.
 bool Inside(const NavBox& box, glm::vec3 point) {
@@ -65,6 +70,7 @@ class ObstacleWatch : public InputDriver {
         return inner_.BeforeFrame(engine);
     }
     const std::vector<std::string>& throughWalls() const { return throughWalls_; }
+    const std::vector<std::string>& offTheMesh() const { return offTheMesh_; }
     int workerSamples() const { return workerSamples_; }
 
   private:
@@ -83,9 +89,19 @@ class ObstacleWatch : public InputDriver {
                 walkers.push_back(object.get());
             }
         }
+        NavigationSystem* navigation = NavigationSystem::Find(scene);
         for (const GameObject* walker : walkers) {
             workerSamples_ += walker->tag == "Player" ? 0 : 1;
             const glm::vec3 at = walker->transform.position();
+            if (navigation && navigation->hasMesh()) {
+                const glm::vec3 onMesh = navigation->MoveAlongSurface(at, at);
+                if (std::hypot(onMesh.x - at.x, onMesh.z - at.z) > kOffMeshDistance &&
+                    offTheMesh_.size() < kMostReported) {
+                    offTheMesh_.push_back(fmt::format("level {} frame {}: {} at ({:.2f}, {:.2f})",
+                                                      scene.buildIndex(), frames_, walker->Path(),
+                                                      at.x, at.z));
+                }
+            }
             for (const auto& [obstacle, box] : obstacles) {
                 if (Inside(box, at) && throughWalls_.size() < kMostReported) {
                     throughWalls_.push_back(fmt::format(
@@ -101,6 +117,7 @@ class ObstacleWatch : public InputDriver {
     long frames_ = 0;
     int workerSamples_ = 0;
     std::vector<std::string> throughWalls_;
+    std::vector<std::string> offTheMesh_;
 };
 
 bool IsPurchase(const Autopilot::Event& event) {
@@ -159,6 +176,8 @@ TEST_P(DepotsEndToEnd, workersKeepOutOfTheWallsAndTheDepotIsDoneWithinAnHour) {
 
     EXPECT_TRUE(watch.throughWalls().empty())
         << fmt::format("{}", fmt::join(watch.throughWalls(), "\n"));
+    EXPECT_TRUE(watch.offTheMesh().empty())
+        << fmt::format("{}", fmt::join(watch.offTheMesh(), "\n"));
     EXPECT_GT(watch.workerSamples(), 0) << "no worker was hired";
     if (kSanitized) {
         return;

@@ -107,7 +107,7 @@ TEST_F(CameraFitScene, fitsTheOpenFloorAndGivesTheScenesViewBackWhenTheWindowWid
     NavSurface& annex = Floor("Annex", {20, -0.25f, 0}, {12, 0.5f, 12});
     annex.gameObject().SetActive(false);
     GameObject& eye = Object("Main Camera", {-4, 22, -13});
-    eye.transform.localRotation = glm::quat(glm::radians(glm::vec3{52, 0, 0}));
+    eye.transform.SetLocalRotation(glm::quat(glm::radians(glm::vec3{52, 0, 0})));
     Camera& camera = eye.AddComponent<Camera>();
     camera.fieldOfView = 52.0f;
     Step();
@@ -153,7 +153,7 @@ TEST_F(CameraFitScene, fitsTheOpenFloorAndGivesTheScenesViewBackWhenTheWindowWid
 TEST_F(CameraFitScene, aControlTheGamePlacedOverTheCourierIsOverHimInTheFramedView) {
     Floor("Hall", {0, -0.25f, 0}, {28, 0.5f, 24});
     GameObject& eye = Object("Main Camera", {-4, 22, -13});
-    eye.transform.localRotation = glm::quat(glm::radians(glm::vec3{52, 0, 0}));
+    eye.transform.SetLocalRotation(glm::quat(glm::radians(glm::vec3{52, 0, 0})));
     Camera& camera = eye.AddComponent<Camera>();
     camera.fieldOfView = 52.0f;
     UiRect& hud = ObjectWith<UiRect>("HUD");

@@ -16,9 +16,9 @@ void DroneFanRotation::Update() {
         return;
     }
     Transform& own = transform();
-    own.localRotation =
-        own.localRotation *
-        glm::angleAxis(glm::radians(rotationSpeed * DeltaTime()), glm::vec3{0.0f, 1.0f, 0.0f});
+    own.SetLocalRotation(
+        own.localRotation() *
+        glm::angleAxis(glm::radians(rotationSpeed * DeltaTime()), glm::vec3{0.0f, 1.0f, 0.0f}));
 }
 
 }  // namespace depot

@@ -41,9 +41,9 @@ void HoverBoardAreaManager::Start() {
 void HoverBoardAreaManager::Update() {
     if (GameObject* board = hoverBoardTransform.get(); rotate && board) {
         const float degrees = rotationSpeed * DeltaTime();
-        board->transform.localRotation =
+        board->transform.SetLocalRotation(
             glm::angleAxis(glm::radians(degrees), glm::vec3{0.0f, 1.0f, 0.0f}) *
-            board->transform.localRotation;
+            board->transform.localRotation());
     }
     const GameManager* manager = gameManager.get();
     if (inside && !showed && manager && !manager->isClicked) {

@@ -139,7 +139,8 @@ void CarManager::LoadFromPlayer() {
     }
     if (load() < maxCapacity && isReadyToLoad) {
         GameObject& package = *hold->transform.GetChild(hold->transform.childCount() - 1);
-        package.transform.localPosition.y += kTakeRaise;
+        package.transform.SetLocalPosition(package.transform.localPosition() +
+                                           glm::vec3{0.0f, kTakeRaise, 0.0f});
         TakeIntoCar(package, Flight::arc, true);
     }
     LeaveWhenFull();

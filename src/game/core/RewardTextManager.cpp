@@ -29,7 +29,8 @@ void RewardTextManager::Start() {
 void RewardTextManager::Update() {
     const float dt = scene().deltaTime();
     _age += dt;
-    transform().localPosition.y += kRisePerSecond * dt;
+    transform().SetLocalPosition(transform().localPosition() +
+                                 glm::vec3{0.0f, kRisePerSecond * dt, 0.0f});
     if (Text* label = amountText.get()) {
         const float left = 1.0f - std::clamp((_age - kFadeFrom) / kFadeSeconds, 0.0f, 1.0f);
         label->color.w = startAlpha_ * left;

@@ -147,7 +147,9 @@ void PlayerController::DisableHoverBoard() {
 }
 
 void PlayerController::SetHeight(float localY) {
-    transform().localPosition.y = localY;
+    glm::vec3 position = transform().localPosition();
+    position.y = localY;
+    transform().SetLocalPosition(position);
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {
@@ -186,7 +188,8 @@ void PlayerController::LiftPackage() {
     if (!controller || !controller->isReady) {
         return;
     }
-    package.transform.localPosition.y += kLiftRaise;
+    package.transform.SetLocalPosition(package.transform.localPosition() +
+                                       glm::vec3{0.0f, kLiftRaise, 0.0f});
     if (AudioSource* sound = audioSource.get()) {
         sound->Play();
     }

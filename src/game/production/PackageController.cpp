@@ -26,13 +26,14 @@ void PackageController::FixedUpdate() {
     if (pick) {
         StepArc();
     }
-    glm::vec3& position = transform().localPosition;
+    const glm::vec3 position = transform().localPosition();
     if (!move) {
         if (moveInsidePackagingMachine) {
-            position = StepToward(position, position + glm::vec3{kBeltStep, 0.0f, 0.0f}, speed);
+            transform().SetLocalPosition(
+                StepToward(position, position + glm::vec3{kBeltStep, 0.0f, 0.0f}, speed));
         } else if (isMovingToUnloadPlace) {
-            position =
-                StepToward(position, position + glm::vec3{0.0f, 0.0f, -kUnloadSlideStep}, speed);
+            transform().SetLocalPosition(
+                StepToward(position, position + glm::vec3{0.0f, 0.0f, -kUnloadSlideStep}, speed));
         }
     } else {
         StepStraightMove();
@@ -41,7 +42,7 @@ void PackageController::FixedUpdate() {
 
 void HandOverPackage(GameObject& package, GameObject& holder, glm::vec3 target, HandOverPath path) {
     package.transform.SetParent(&holder);
-    package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    package.transform.SetLocalRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
     auto* controller = package.GetComponent<PackageController>();
     if (!controller) {
         return;
@@ -55,7 +56,7 @@ void HandOverPackage(GameObject& package, GameObject& holder, glm::vec3 target, 
 }
 
 void PackageController::SetPickPosition(glm::vec3 target) {
-    const glm::vec3 start = transform().localPosition;
+    const glm::vec3 start = transform().localPosition();
     finalePosition = target;
     glm::vec3 top{(target.x + start.x) / 2.0f, target.y + pickY, (target.z + start.z) / 2.0f};
     if (start.y > top.y) {
@@ -68,8 +69,8 @@ void PackageController::SetPickPosition(glm::vec3 target) {
 
 // Up and across to the top, then down onto the end point; the end point holds it afterwards.
 void PackageController::StepArc() {
-    glm::vec3& position = transform().localPosition;
-    position = StepToward(position, packagePosition, speed);
+    const glm::vec3 position = StepToward(transform().localPosition(), packagePosition, speed);
+    transform().SetLocalPosition(position);
     if (position == packagePosition && moveType == kFirstMove) {
         moveType = kSecondMove;
         packagePosition = finalePosition;
@@ -81,8 +82,8 @@ void PackageController::StepArc() {
 }
 
 void PackageController::StepStraightMove() {
-    glm::vec3& position = transform().localPosition;
-    position = StepToward(position, packagePosition, speed);
+    const glm::vec3 position = StepToward(transform().localPosition(), packagePosition, speed);
+    transform().SetLocalPosition(position);
     if (position != packagePosition) {
         return;
     }

@@ -31,8 +31,8 @@ void StockTableManager::PreparePackage(std::string_view readyTag, GameObject& pa
         collider->enabled = false;
     }
     package.transform.SetParent(&gameObject());
-    package.transform.localRotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
-    package.transform.localPosition = PilePosition(below);
+    package.transform.SetLocalRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+    package.transform.SetLocalPosition(PilePosition(below));
     if (controller) {
         controller->isReady = true;
     } else {

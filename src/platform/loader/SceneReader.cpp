@@ -361,19 +361,22 @@ bool SceneReader::ApplyOverrides(GameObject& root, const nlohmann::json& overrid
 bool SceneReader::ReadProperties(GameObject& object, const nlohmann::json& entry,
                                  const std::string& pointer, const Origin& origin) {
     bool active = object.activeSelf();
+    glm::vec3 position = object.transform.localPosition();
     glm::vec3 rotation{0.0f};
-    const bool read =
-        ReadOptional(entry, "tag", object.tag, pointer, origin) &&
-        ReadOptional(entry, "active", active, pointer, origin) &&
-        ReadOptional(entry, "position", object.transform.localPosition, pointer, origin) &&
-        ReadOptional(entry, "rotation", rotation, pointer, origin) &&
-        ReadOptional(entry, "scale", object.transform.localScale, pointer, origin);
+    glm::vec3 scale = object.transform.localScale();
+    const bool read = ReadOptional(entry, "tag", object.tag, pointer, origin) &&
+                      ReadOptional(entry, "active", active, pointer, origin) &&
+                      ReadOptional(entry, "position", position, pointer, origin) &&
+                      ReadOptional(entry, "rotation", rotation, pointer, origin) &&
+                      ReadOptional(entry, "scale", scale, pointer, origin);
     if (!read) {
         return false;
     }
     object.SetActive(active);
+    object.transform.SetLocalPosition(position);
+    object.transform.SetLocalScale(scale);
     if (entry.contains("rotation")) {
-        object.transform.localRotation = EulerDegrees(rotation);
+        object.transform.SetLocalRotation(EulerDegrees(rotation));
     }
     return true;
 }

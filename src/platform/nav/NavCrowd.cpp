@@ -248,21 +248,34 @@ void NavCrowd::Teleport(int id, glm::vec3 position) {
 }
 
 void NavCrowd::Update(float dt) {
-    if (!crowd_ || !(dt > 0.0f)) {
+    if (!crowd_ || !(dt > 0.0f) || AllStandStill()) {
         return;
     }
-    std::vector<glm::vec3> stepStarts(agents_.size());
+    stepStarts_.resize(agents_.size());
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            stepStarts[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+            stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
         }
     }
     crowd_->update(dt, nullptr);
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            KeepWithinSpeed(agents_[id], stepStarts[id], dt);
+            KeepWithinSpeed(agents_[id], stepStarts_[id], dt);
         }
     }
+}
+
+// Stopped agents have no target and no velocity: when no other agent walks, an update would
+// plan, steer and move nothing, so it is left out.
+bool NavCrowd::AllStandStill() const {
+    return std::all_of(agents_.begin(), agents_.end(), [this](const Agent& agent) {
+        if (!agent.inUse) {
+            return true;
+        }
+        const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex);
+        return agent.stopped && crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE &&
+               dtVlenSqr(crowdAgent.vel) == 0.0f && dtVlenSqr(crowdAgent.dvel) == 0.0f;
+    });
 }
 
 void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {

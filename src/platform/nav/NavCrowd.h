@@ -78,11 +78,13 @@ class NavCrowd {
     bool Place(Agent& agent, glm::vec3 position);
     bool RequestDestination(const Agent& agent);
     void HoldStill(const Agent& agent);
+    bool AllStandStill() const;
     void KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt);
 
     int maxAgents_;
     float agentHeight_ = 0.0f;
-    std::vector<Agent> agents_;  // indexed by id
+    std::vector<Agent> agents_;          // indexed by id
+    std::vector<glm::vec3> stepStarts_;  // where each agent stood before the update under way
     // Declared first among the Detour objects so that it outlives the two that point into it.
     std::shared_ptr<dtNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

@@ -88,6 +88,7 @@ void Scene::Register(GameObject& object, Component& component) {
     component.JoinedScene();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
+        unstarted_.push_back(behaviour);
     }
 }
 
@@ -164,9 +165,9 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
     copy.tag = original.tag;
     copy.activeSelf_ = original.activeSelf_;
     copy.RefreshActiveInHierarchy();
-    copy.transform.localPosition = original.transform.localPosition;
-    copy.transform.localRotation = original.transform.localRotation;
-    copy.transform.localScale = original.transform.localScale;
+    copy.transform.SetLocalPosition(original.transform.localPosition());
+    copy.transform.SetLocalRotation(original.transform.localRotation());
+    copy.transform.SetLocalScale(original.transform.localScale());
     copies[&original] = &copy;
     made.push_back(&copy);
     for (const auto& component : original.components_) {

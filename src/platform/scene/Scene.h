@@ -142,6 +142,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;     // live objects, scene order
     std::vector<std::unique_ptr<GameObject>> templates_;   // kept aside for copying
     std::vector<Behaviour*> behaviours_;                   // of live objects, scene order
+    std::vector<Behaviour*> unstarted_;                    // of behaviours_, not started yet
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
     std::vector<PendingRemoval> removals_;                 // by due time
 

@@ -127,14 +127,16 @@ void Scene::SendApplicationPause(bool paused) {
     }
 }
 
+// By index: a Start may bring more behaviours to life, and they start in the same pass.
 void Scene::StartNewBehaviours() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* behaviour = behaviours_[i];
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* behaviour = unstarted_[i];
         if (behaviour->awoken_ && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
             behaviour->started_ = true;
             behaviour->Start();
         }
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 void Scene::FixedStep() {
@@ -177,6 +179,7 @@ void Scene::RemoveDueObjects() {
         }
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {
             graveyard_.push_back(std::move(object));

@@ -57,27 +57,48 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-const Transform::World& Transform::world() const {
-    const Transform* parent = parent_ ? &parent_->transform : nullptr;
-    const World* up = parent ? &parent->world() : nullptr;
-    const std::uint64_t upStamp = up ? up->stamp : 0;
-    if (world_.stamp != 0 && world_.parent == parent && world_.parentStamp == upStamp &&
-        world_.localPosition == localPosition && world_.localRotation == localRotation &&
-        world_.localScale == localScale) {
-        return world_;
-    }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                            glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+const Transform::World& Transform::WorkOutWorld() const {
+    const World* up = parent_ ? &parent_->transform.world() : nullptr;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
     world_.localToWorld = up ? up->localToWorld * local : local;
-    world_.rotation = up ? up->rotation * localRotation : localRotation;
-    world_.scale = up ? up->scale * localScale : localScale;
-    world_.parent = parent;
-    world_.parentStamp = upStamp;
-    world_.localPosition = localPosition;
-    world_.localRotation = localRotation;
-    world_.localScale = localScale;
+    world_.rotation = up ? up->rotation * localRotation_ : localRotation_;
+    world_.scale = up ? up->scale * localScale_ : localScale_;
     world_.stamp = NextWorldStamp();
+    worldOutOfDate_ = false;
     return world_;
+}
+
+void Transform::WorldChanged() {
+    if (worldOutOfDate_) {
+        return;
+    }
+    worldOutOfDate_ = true;
+    for (GameObject* child : children_) {
+        child->transform.WorldChanged();
+    }
+}
+
+void Transform::SetLocalPosition(glm::vec3 position) {
+    if (position != localPosition_) {
+        localPosition_ = position;
+        WorldChanged();
+    }
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    if (rotation != localRotation_) {
+        localRotation_ = rotation;
+        WorldChanged();
+    }
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    if (scale != localScale_) {
+        localScale_ = scale;
+        WorldChanged();
+    }
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -85,11 +106,11 @@ glm::mat4 Transform::LocalToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->transform.TransformPoint(localPosition) : localPosition;
+    return parent_ ? glm::vec3(world().localToWorld[3]) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition = parent_ ? parent_->transform.InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->transform.InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -97,7 +118,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation = parent_ ? glm::inverse(parent_->transform.rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->transform.rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -113,7 +134,7 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation = EulerDegrees(degrees);
+    SetLocalRotation(EulerDegrees(degrees));
 }
 
 glm::vec3 Transform::forward() const {
@@ -156,16 +177,19 @@ void Transform::SetParent(GameObject* newParent, bool keepWorldValues) {
     if (parent_) {
         parent_->transform.children_.push_back(owner_);
     }
+    WorldChanged();
     owner_->RefreshActiveInHierarchy();
     if (keepWorldValues) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3{1.0f};
+        glm::vec3 scale = localScale_;
         for (int axis = 0; axis < 3; ++axis) {
             if (parentScale[axis] != 0.0f) {
-                localScale[axis] = worldScale[axis] / parentScale[axis];
+                scale[axis] = worldScale[axis] / parentScale[axis];
             }
         }
+        SetLocalScale(scale);
     }
     if (owner_->activeInHierarchy() != wasActive) {
         owner_->scene().OnActiveChanged(*owner_, !wasActive);

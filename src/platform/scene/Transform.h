@@ -20,9 +20,12 @@ class Transform {
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 position);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat rotation);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale);
 
     glm::vec3 position() const;
     void SetPosition(glm::vec3 world);
@@ -39,8 +42,8 @@ class Transform {
     glm::vec3 up() const;
 
     glm::mat4 LocalToWorld() const;
-    // Changes whenever the world pose may have changed (this object's or a parent's local values,
-    // or its parent); readers compare it to skip work for objects that stayed where they were.
+    // Changes whenever the world pose changed (this object's or a parent's local values, or its
+    // parent); readers compare it to skip work for objects that stayed where they were.
     std::uint64_t worldStamp() const { return world().stamp; }
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
@@ -54,25 +57,27 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
 
   private:
-    // The world values, kept with the local values and parent they were worked out from, so that
-    // reading them again walks up the parents comparing instead of multiplying matrices.
+    // The world values, worked out when first read after a change and kept until the next one.
     struct World {
-        std::uint64_t stamp = 0;  // 0: not worked out yet
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        glm::vec3 localPosition{0.0f};
-        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 localScale{1.0f};
+        std::uint64_t stamp = 0;
         glm::mat4 localToWorld{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
     };
-    const World& world() const;
+    const World& world() const { return worldOutOfDate_ ? WorkOutWorld() : world_; }
+    const World& WorkOutWorld() const;
+    // Marks the kept world values of this object and its descendants out of date. A descendant
+    // of an out-of-date object is always out of date too, so the walk stops at one that is.
+    void WorldChanged();
 
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     mutable World world_;
+    mutable bool worldOutOfDate_ = true;
 };
 
 // Rotation helpers in the engine's conventions.

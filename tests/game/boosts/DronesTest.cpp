@@ -164,7 +164,7 @@ TEST_F(DronesTest, flightIsLevelAndTheBoxAppearsFiveBelowThenRisesIntoTheHold) {
     drone.LoadPackage();
     EXPECT_EQ(hold.transform.childCount(), 1) << "one box per trip";
     RunSeconds(3.0);
-    EXPECT_EQ(box.transform.localPosition, glm::vec3{0.0f});
+    EXPECT_EQ(box.transform.localPosition(), glm::vec3{0.0f});
 }
 
 TEST_F(DronesTest, sixBoxesPayTenEachWithoutFloatingTextThenTheDroneHidesOneSecondLater) {

@@ -104,7 +104,7 @@ class CarsTest : public testing::SceneFixture {
     void Carry(int count, const std::string& tag = "Orange Ready Package") {
         for (int i = 0; i < count; ++i) {
             GameObject& package = Object("P" + std::to_string(i), {}, courier->holdPlace.get());
-            package.transform.localPosition = {0.0f, 0.5f * static_cast<float>(i), 0.0f};
+            package.transform.SetLocalPosition({0.0f, 0.5f * static_cast<float>(i), 0.0f});
             package.tag = tag;
             package.AddComponent<PackageController>();
         }
@@ -322,7 +322,7 @@ TEST_F(CarLoading, takesTheCouriersTopPackageEveryFifteenHundredthsUntilFull) {
     for (int slot = 0; slot < 8; ++slot) {
         GameObject& package = *car.carLoadPlace->transform.GetChild(slot);
         EXPECT_EQ(package.name, "P" + std::to_string(9 - slot)) << "top first";
-        EXPECT_EQ(package.transform.localPosition,
+        EXPECT_EQ(package.transform.localPosition(),
                   car.packagesPositions[static_cast<std::size_t>(slot)]);
         EXPECT_TRUE(package.GetComponent<PackageController>()->IsMovingToCar);
     }
@@ -355,7 +355,8 @@ TEST_F(CarLoading, carWithTooFewSlotsPutsTheRestOnItsLastSlot) {
     courier->transform().SetPosition({0.0f, 0.0f, 0.0f});
     PhysicsStep(150);
     ASSERT_EQ(car.carLoadPlace->transform.childCount(), 4);
-    EXPECT_EQ(car.carLoadPlace->transform.GetChild(3)->transform.localPosition, glm::vec3(0, 0, 1));
+    EXPECT_EQ(car.carLoadPlace->transform.GetChild(3)->transform.localPosition(),
+              glm::vec3(0, 0, 1));
 }
 
 struct EarningCase {

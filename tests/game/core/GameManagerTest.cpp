@@ -122,8 +122,8 @@ TEST_F(GameManagerTest, floatingTextsAlternateSidesOverTheCourier) {
         lens.WorldToScreenPoint(courier.transform.position() + glm::vec3{-0.1f, 2, 0});
     const glm::vec3 right =
         lens.WorldToScreenPoint(courier.transform.position() + glm::vec3{0.1f, 2, 0});
-    EXPECT_FLOAT_EQ(texts[0]->transform().localPosition.x, left.x);
-    EXPECT_FLOAT_EQ(texts[1]->transform().localPosition.x, right.x);
+    EXPECT_FLOAT_EQ(texts[0]->transform().localPosition().x, left.x);
+    EXPECT_FLOAT_EQ(texts[1]->transform().localPosition().x, right.x);
     EXPECT_EQ(texts[0]->amountText->text, "$6");
     EXPECT_EQ(texts[0]->transform().parent(), manager.inGamePlayScreen.get());
 

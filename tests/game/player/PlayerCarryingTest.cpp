@@ -60,7 +60,7 @@ TEST_F(PlayerCarrying, liftsTheTopReadyPackageEveryFifteenHundredthsUntilFull) {
     for (int i = 0; i < 5; ++i) {
         GameObject& package = *courier->holdPlace->transform.GetChild(i);
         EXPECT_EQ(&package, expected[static_cast<std::size_t>(i)]) << "taken top first";
-        EXPECT_EQ(package.transform.localPosition,
+        EXPECT_EQ(package.transform.localPosition(),
                   glm::vec3(0.0f, 0.5f * static_cast<float>(i), 0.0f));
     }
 }
@@ -107,7 +107,7 @@ TEST_F(PlayerCarrying, bonusPackageJoinsTheStackAndAnotherAppearsFiftySecondsLat
     EXPECT_FALSE(motion->pick);
     EXPECT_EQ(motion->packagePosition, glm::vec3(0.0f, 0.5f, 0.0f));
     PhysicsStep(20);
-    EXPECT_EQ(bonus.transform.localPosition, glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(bonus.transform.localPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
 
     RunSeconds(49.5);
     EXPECT_EQ(scene().Find("Bonus"), nullptr);  // the taken one is in the stack, no new one yet

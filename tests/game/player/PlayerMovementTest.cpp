@@ -66,7 +66,7 @@ TEST_F(PlayerMovement, hoverBoardAddsItsSpeedAndEnablingTwiceIsLikeOnce) {
     courier->EnableHoverBoard();
     EXPECT_TRUE(courier->onHoverBoard);
     EXPECT_FLOAT_EQ(courier->hoverBoardSpeed, 0.04f);
-    EXPECT_FLOAT_EQ(courier->transform().localPosition.y, 0.3f);
+    EXPECT_FLOAT_EQ(courier->transform().localPosition().y, 0.3f);
     EXPECT_TRUE(courier->hoverBoard->activeSelf());
     input().SetJoystick(1.0f, 0.0f);
     PhysicsStep();
@@ -74,7 +74,7 @@ TEST_F(PlayerMovement, hoverBoardAddsItsSpeedAndEnablingTwiceIsLikeOnce) {
     courier->DisableHoverBoard();
     EXPECT_FALSE(courier->onHoverBoard);
     EXPECT_EQ(courier->hoverBoardSpeed, 0.0f);
-    EXPECT_EQ(courier->transform().localPosition.y, 0.0f);
+    EXPECT_EQ(courier->transform().localPosition().y, 0.0f);
     EXPECT_FALSE(courier->hoverBoard->activeSelf());
 }
 

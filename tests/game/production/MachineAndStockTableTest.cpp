@@ -108,7 +108,7 @@ TEST_F(MachineTest, newPackageSlidesIntoTheTableAndIsStackedReady) {
     for (int i = 0; i < 2; ++i) {
         GameObject& package = *table->transform().GetChild(i);
         EXPECT_EQ(package.tag, "Orange Ready Package");
-        EXPECT_EQ(package.transform.localPosition, table->PilePosition(i));
+        EXPECT_EQ(package.transform.localPosition(), table->PilePosition(i));
         EXPECT_TRUE(package.GetComponent<PackageController>()->isReady);
         EXPECT_FALSE(package.GetComponent<PackageController>()->moveInsidePackagingMachine);
     }
@@ -126,7 +126,7 @@ TEST_F(MachineTest, arrivingPackageFillsTheHeightJustFreed) {
     Drop("New Egg Package");
     Step(3);
     ASSERT_EQ(onTable(), 2);
-    EXPECT_EQ(table->transform().GetChild(1)->transform.localPosition,
+    EXPECT_EQ(table->transform().GetChild(1)->transform.localPosition(),
               glm::vec3(0.4f, 0.0f, -0.4f));
 }
 

@@ -16,7 +16,7 @@ class PackageControllerTest : public testing::SceneFixture {
     PackageController& MakePackage(glm::vec3 localPosition) {
         GameObject& holder = Object("Holder", {5.0f, 1.0f, -2.0f});
         auto& package = ObjectWith<PackageController>("Package", {}, &holder);
-        package.transform().localPosition = localPosition;
+        package.transform().SetLocalPosition(localPosition);
         outline = &package.gameObject().AddComponent<Outline>();
         outline->width = 3.0f;
         package.outline = outline;
@@ -25,9 +25,9 @@ class PackageControllerTest : public testing::SceneFixture {
     }
     static void StepUntilStill(PackageController& package, int maxSteps = 200) {
         for (int i = 0; i < maxSteps; ++i) {
-            const glm::vec3 before = package.transform().localPosition;
+            const glm::vec3 before = package.transform().localPosition();
             package.FixedUpdate();
-            if (package.transform().localPosition == before) {
+            if (package.transform().localPosition() == before) {
                 return;
             }
         }
@@ -63,11 +63,11 @@ TEST_F(PackageControllerTest, arcEndsExactlyOnItsEndPointAndStaysThere) {
     package.speed = 0.13f;
     package.SetPickPosition({0.0f, 1.5f, 0.0f});
     StepUntilStill(package);
-    EXPECT_EQ(package.transform().localPosition, glm::vec3(0.0f, 1.5f, 0.0f));
+    EXPECT_EQ(package.transform().localPosition(), glm::vec3(0.0f, 1.5f, 0.0f));
     EXPECT_EQ(package.moveType, "Second Move");
     EXPECT_TRUE(package.pick);
     package.FixedUpdate();
-    EXPECT_EQ(package.transform().localPosition, glm::vec3(0.0f, 1.5f, 0.0f));
+    EXPECT_EQ(package.transform().localPosition(), glm::vec3(0.0f, 1.5f, 0.0f));
 }
 
 TEST_F(PackageControllerTest, packageIntoACarLosesItsOutlineAtTheTopAndDoublesItsSpeed) {
@@ -84,7 +84,7 @@ TEST_F(PackageControllerTest, packageIntoACarLosesItsOutlineAtTheTopAndDoublesIt
     EXPECT_EQ(outline->width, 0.0f);
     EXPECT_FLOAT_EQ(package.speed, 0.2f);
     StepUntilStill(package);
-    EXPECT_EQ(package.transform().localPosition, glm::vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(package.transform().localPosition(), glm::vec3(2.0f, 0.0f, 0.0f));
 }
 
 TEST_F(PackageControllerTest, straightMoveLandsInOneStepWhenCloserThanItsSpeed) {
@@ -92,7 +92,7 @@ TEST_F(PackageControllerTest, straightMoveLandsInOneStepWhenCloserThanItsSpeed) 
     package.packagePosition = {0.0f, 0.4f, 0.0f};
     package.move = true;
     package.FixedUpdate();
-    EXPECT_EQ(package.transform().localPosition, glm::vec3(0.0f, 0.4f, 0.0f));
+    EXPECT_EQ(package.transform().localPosition(), glm::vec3(0.0f, 0.4f, 0.0f));
     EXPECT_FALSE(package.move);
 }
 
@@ -136,7 +136,7 @@ TEST_P(PackageSlide, coversAtMostItsSpeedPerStep) {
     package.isMovingToUnloadPlace = !GetParam().belt;
     package.speed = GetParam().speed;
     package.FixedUpdate();
-    const glm::vec3 moved = package.transform().localPosition - glm::vec3{1.0f, 0.0f, 1.0f};
+    const glm::vec3 moved = package.transform().localPosition() - glm::vec3{1.0f, 0.0f, 1.0f};
     EXPECT_NEAR(moved.x, GetParam().step.x, 1e-6f);
     EXPECT_NEAR(moved.y, GetParam().step.y, 1e-6f);
     EXPECT_NEAR(moved.z, GetParam().step.z, 1e-6f);
@@ -153,9 +153,9 @@ class HandOver : public PackageControllerTest,
 
 TEST_P(HandOver, makesThePackageTheHoldersUprightTopChildOnItsWayToTheTarget) {
     PackageController& package = MakePackage({0.5f, 0.0f, 0.0f});
-    package.transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3{1, 0, 0});
+    package.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3{1, 0, 0}));
     GameObject& hold = Object("Hold", {1.0f, 2.0f, 3.0f});
-    hold.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0});
+    hold.transform.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0}));
     Object("Carried", {}, &hold);
     const glm::vec3 world = package.transform().position();
     const glm::vec3 target{0.0f, 0.4f, 0.0f};
@@ -165,7 +165,7 @@ TEST_P(HandOver, makesThePackageTheHoldersUprightTopChildOnItsWayToTheTarget) {
     ASSERT_EQ(hold.transform.childCount(), 2);
     EXPECT_EQ(hold.transform.GetChild(1), &package.gameObject());
     EXPECT_NEAR(glm::distance(package.transform().position(), world), 0.0f, 1e-5f);
-    EXPECT_EQ(package.transform().localRotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(package.transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (GetParam() == HandOverPath::arc) {
         EXPECT_TRUE(package.pick);
         EXPECT_EQ(package.finalePosition, target);

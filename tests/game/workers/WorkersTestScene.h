@@ -116,7 +116,7 @@ class WorkersTestScene : public SceneFixture {
     void Give(GameObject& holder, int count, const std::string& name = "Carried") {
         for (int i = 0; i < count; ++i) {
             GameObject& package = Object(name + " " + std::to_string(i), {}, &holder);
-            package.transform.localPosition = {0.0f, 0.5f * static_cast<float>(i), 0.0f};
+            package.transform.SetLocalPosition({0.0f, 0.5f * static_cast<float>(i), 0.0f});
             package.tag = "Orange Ready Package";
             package.AddComponent<PackageController>().isReady = true;
         }
@@ -167,7 +167,7 @@ class WorkersTestScene : public SceneFixture {
         auto& steering = body.AddComponent<TargetSetter>();
         auto& loader = body.AddComponent<WorkerController>();
         GameObject& hold = scene().CreateTemplate("Hold Place", &body);
-        hold.transform.localPosition = {0.0f, 0.85f, 0.55f};
+        hold.transform.SetLocalPosition({0.0f, 0.85f, 0.55f});
         steering.animator = &animator;
         steering.pathAgent = &agent;
         steering.workerController = &loader;

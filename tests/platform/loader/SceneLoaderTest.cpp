@@ -82,8 +82,8 @@ TEST_F(SceneLoaderTest, readsObjectsWithTagsTransformsActivityAndChildren) {
 
     GameObject& courier = Get(*scene, "Courier");
     EXPECT_EQ(courier.tag, "Player");
-    EXPECT_THAT(courier.transform.localPosition, IsNear(1, 0, 2));
-    EXPECT_THAT(courier.transform.localScale, IsNear(2, 2, 2));
+    EXPECT_THAT(courier.transform.localPosition(), IsNear(1, 0, 2));
+    EXPECT_THAT(courier.transform.localScale(), IsNear(2, 2, 2));
     EXPECT_THAT(courier.transform.forward(), IsNear(1, 0, 0));  // a 90 degree yaw
     // (0, 1, 0.5) scaled by 2 and turned by 90 degrees, from (1, 0, 2).
     EXPECT_THAT(Get(*scene, "Courier/Hold Place").transform.position(), IsNear(2, 2, 2));
@@ -157,14 +157,14 @@ TEST_F(SceneLoaderTest, prefabInstanceTakesItsEntrysNameTransformOverridesAndExt
     std::unique_ptr<Scene> scene = LoadValid();
     ASSERT_TRUE(scene);
     GameObject& machine = Get(*scene, "Machine 1");
-    EXPECT_THAT(machine.transform.localPosition, IsNear(4, 0, 2));
+    EXPECT_THAT(machine.transform.localPosition(), IsNear(4, 0, 2));
     EXPECT_THAT(machine.transform.forward(), IsNear(0, 0, -1));
     std::vector<std::string> children;
     for (GameObject* child : machine.transform.children()) {
         children.push_back(child->name);
     }
     EXPECT_THAT(children, ElementsAre("Table", "Lamp", "Extra"));
-    EXPECT_THAT(Get(*scene, "Machine 1/Lamp").transform.localPosition, IsNear(0, 2, 0));
+    EXPECT_THAT(Get(*scene, "Machine 1/Lamp").transform.localPosition(), IsNear(0, 2, 0));
 
     EXPECT_TRUE(GadgetAt(*scene, "Machine 1").vip);     // overridden
     EXPECT_EQ(GadgetAt(*scene, "Machine 1").count, 1);  // from the prefab

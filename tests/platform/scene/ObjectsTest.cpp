@@ -173,7 +173,7 @@ TEST_F(Objects, instantiateCopiesTheTreeAndRepointsReferencesIntoTheCopy) {
     GameObject& car = scene().CreateTemplate("Car");
     car.tag = "Car";
     GameObject& body = scene().CreateTemplate("Body", &car);
-    body.transform.localPosition = {0.0f, 1.0f, 0.0f};
+    body.transform.SetLocalPosition({0.0f, 1.0f, 0.0f});
     GameObject& light = scene().CreateTemplate("Light", &body);
     light.SetActive(false);
     auto& bodyProbe = body.AddComponent<Probe>();
@@ -253,7 +253,8 @@ TEST_F(Objects, instantiateUnderAParentPlacesTheCopyAtTheWorldPose) {
     EXPECT_EQ(copy.transform.parent(), &holder);
     EXPECT_EQ(holder.transform.GetChild(0), &copy);
     EXPECT_NEAR(glm::distance(copy.transform.position(), glm::vec3{10.0f, 2.0f, 0.0f}), 0, 1e-5f);
-    EXPECT_NEAR(glm::distance(copy.transform.localPosition, glm::vec3{0.0f, 2.0f, 0.0f}), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(copy.transform.localPosition(), glm::vec3{0.0f, 2.0f, 0.0f}), 0,
+                1e-5f);
 }
 
 TEST_F(Objects, instantiateUnderAHiddenParentWakesTheCopyWhenShown) {

@@ -42,9 +42,9 @@ class Transforms : public SceneFixture {
 TEST_F(Transforms, worldValuesFollowTheParents) {
     GameObject& truck = Object("Truck", {10.0f, 0.0f, 0.0f});
     truck.transform.SetEulerAngles({0, 90, 0});
-    truck.transform.localScale = glm::vec3{2.0f};
+    truck.transform.SetLocalScale(glm::vec3{2.0f});
     GameObject& slot = Object("Slot", {}, &truck);
-    slot.transform.localPosition = {0.0f, 1.0f, 1.0f};
+    slot.transform.SetLocalPosition({0.0f, 1.0f, 1.0f});
 
     EXPECT_TRUE(Near(slot.transform.position(), {12.0f, 2.0f, 0.0f}));
     EXPECT_TRUE(Near(slot.transform.forward(), {1.0f, 0.0f, 0.0f}));
@@ -52,71 +52,116 @@ TEST_F(Transforms, worldValuesFollowTheParents) {
     EXPECT_TRUE(Near(truck.transform.InverseTransformPoint({12.0f, 2.0f, 0.0f}), {0, 1, 1}));
 
     slot.transform.SetPosition({10.0f, 0.0f, -4.0f});
-    EXPECT_TRUE(Near(slot.transform.localPosition, {2.0f, 0.0f, 0.0f})) << "local +x is world -z";
+    EXPECT_TRUE(Near(slot.transform.localPosition(), {2.0f, 0.0f, 0.0f})) << "local +x is world -z";
 }
 
 // World values are kept between reads; each change below comes after the values were read once.
-enum class Change { ParentMoved, ParentTurned, ParentScaled, GrandparentMoved, Reparented, None };
+enum class Change {
+    ParentMoved,
+    ParentPlacedInTheWorld,
+    ParentTurned,
+    ParentScaled,
+    GrandparentMoved,
+    GrandparentReparented,
+    Reparented,
+    SameValuesSetAgain,
+    None
+};
 
 class KeptWorldValues : public Transforms, public ::testing::WithParamInterface<Change> {};
 
-TEST_P(KeptWorldValues, followEveryChangeAboveAndTheStampTellsWhetherTheyMayHaveChanged) {
+TEST_P(KeptWorldValues, followEveryChangeAboveAndTheStampTellsWhetherTheyChanged) {
     GameObject& depot = Object("Depot", {1.0f, 0.0f, 0.0f});
     GameObject& truck = Object("Truck", {10.0f, 0.0f, 0.0f}, &depot);
     GameObject& trailer = Object("Trailer", {-5.0f, 0.0f, 3.0f});
     GameObject& slot = Object("Slot", {}, &truck);
-    slot.transform.localPosition = {0.0f, 1.0f, 1.0f};
+    slot.transform.SetLocalPosition({0.0f, 1.0f, 1.0f});
     const glm::vec3 before = slot.transform.position();
     const std::uint64_t stamp = slot.transform.worldStamp();
 
     switch (GetParam()) {
         case Change::ParentMoved:
-            truck.transform.localPosition.x += 1.0f;
+            truck.transform.SetLocalPosition(truck.transform.localPosition() + glm::vec3{1, 0, 0});
+            break;
+        case Change::ParentPlacedInTheWorld:
+            truck.transform.SetPosition({0.0f, 0.0f, 7.0f});
             break;
         case Change::ParentTurned:
             truck.transform.SetLocalEulerAngles({0, 90, 0});
             break;
         case Change::ParentScaled:
-            truck.transform.localScale = glm::vec3{2.0f};
+            truck.transform.SetLocalScale(glm::vec3{2.0f});
             break;
         case Change::GrandparentMoved:
-            depot.transform.localPosition.z += 1.0f;
+            depot.transform.SetLocalPosition(depot.transform.localPosition() + glm::vec3{0, 0, 1});
+            break;
+        case Change::GrandparentReparented:
+            depot.transform.SetParent(&trailer, false);
             break;
         case Change::Reparented:
             slot.transform.SetParent(&trailer, false);
             break;
+        case Change::SameValuesSetAgain:
+            truck.transform.SetLocalPosition(truck.transform.localPosition());
+            truck.transform.SetLocalRotation(truck.transform.localRotation());
+            slot.transform.SetPosition(slot.transform.position());
+            break;
         case Change::None:
             break;
     }
+    const bool moved = GetParam() != Change::None && GetParam() != Change::SameValuesSetAgain;
     // Worked out afresh from the local values, the way the world values are defined.
     glm::mat4 expected{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     for (const GameObject* at = &slot; at; at = at->transform.parent()) {
         const Transform& t = at->transform;
-        expected = glm::translate(glm::mat4(1.0f), t.localPosition) *
-                   glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale) *
+        expected = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                   glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale()) *
                    expected;
-        rotation = t.localRotation * rotation;
-        scale *= t.localScale;
+        rotation = t.localRotation() * rotation;
+        scale *= t.localScale();
     }
     EXPECT_TRUE(Near(slot.transform.position(), glm::vec3(expected[3])));
     EXPECT_TRUE(SameRotation(slot.transform.rotation(), rotation));
     EXPECT_TRUE(Near(slot.transform.lossyScale(), scale));
-    EXPECT_EQ(slot.transform.worldStamp() != stamp, GetParam() != Change::None);
-    EXPECT_EQ(slot.transform.position() != before, GetParam() != Change::None);
+    EXPECT_EQ(slot.transform.worldStamp() != stamp, moved);
+    EXPECT_EQ(slot.transform.position() != before, moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldValues,
-                         ::testing::Values(Change::ParentMoved, Change::ParentTurned,
-                                           Change::ParentScaled, Change::GrandparentMoved,
-                                           Change::Reparented, Change::None));
+                         ::testing::Values(Change::ParentMoved, Change::ParentPlacedInTheWorld,
+                                           Change::ParentTurned, Change::ParentScaled,
+                                           Change::GrandparentMoved, Change::GrandparentReparented,
+                                           Change::Reparented, Change::SameValuesSetAgain,
+                                           Change::None));
+
+// A subtree's world values are kept apart from the moves of the objects beside it: reading the
+// children of a moved parent in any order, one at a time, each follows.
+TEST_F(Transforms, everyChildOfAMovedParentFollowsWhicheverIsReadFirst) {
+    GameObject& hold = Object("Hold", {0.0f, 1.0f, 0.0f});
+    GameObject& bottom = Object("Bottom", {}, &hold);
+    GameObject& top = Object("Top", {}, &bottom);
+    GameObject& side = Object("Side", {}, &hold);
+    bottom.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
+    top.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
+    side.transform.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(Near(top.transform.position(), {0.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(Near(side.transform.position(), {1.0f, 1.0f, 0.0f}));
+
+    hold.transform.SetPosition({5.0f, 1.0f, 0.0f});
+    EXPECT_TRUE(Near(side.transform.position(), {6.0f, 1.0f, 0.0f}));
+    EXPECT_TRUE(Near(top.transform.position(), {5.0f, 2.0f, 0.0f}));
+    bottom.transform.SetLocalEulerAngles({0, 0, 90});
+    EXPECT_TRUE(Near(top.transform.position(), {4.5f, 1.5f, 0.0f}));
+    EXPECT_TRUE(Near(side.transform.position(), {6.0f, 1.0f, 0.0f})) << "beside the turn";
+}
 
 TEST_F(Transforms, reparentingKeepsTheWorldPoseByDefault) {
     GameObject& courier = Object("Courier", {3.0f, 0.0f, 3.0f});
     courier.transform.SetEulerAngles({0, 90, 0});
     GameObject& hold = Object("Hold Place", {}, &courier);
-    hold.transform.localPosition = {0.0f, 1.5f, 0.5f};
+    hold.transform.SetLocalPosition({0.0f, 1.5f, 0.5f});
     GameObject& package = Object("Package", {7.0f, 0.5f, -2.0f});
     package.transform.SetEulerAngles({0, 45, 0});
 
@@ -136,7 +181,7 @@ TEST_F(Transforms, reparentingCanKeepTheLocalValues) {
     GameObject& package = Object("Package", {0.0f, 0.5f, 0.0f});
 
     package.transform.SetParent(&table, false);
-    EXPECT_TRUE(Near(package.transform.localPosition, {0.0f, 0.5f, 0.0f}));
+    EXPECT_TRUE(Near(package.transform.localPosition(), {0.0f, 0.5f, 0.0f}));
     EXPECT_TRUE(Near(package.transform.position(), {5.0f, 1.5f, 0.0f}));
 }
 

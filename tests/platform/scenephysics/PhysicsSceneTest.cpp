@@ -237,7 +237,7 @@ TEST_F(Bodies, aBodyPutBackByTheGameWhereItStoodGoesOnFromThere) {
     bill.AddForce({1.0f, 0.0f, 0.0f}, ForceMode::Impulse);
     RunFrame(kOneStep);
     // Put back without reading where physics took it: the step starts from here.
-    bill.transform().localPosition = {0.0f, 5.0f, 0.0f};
+    bill.transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
     RunFrame(kOneStep);
     EXPECT_NEAR(bill.transform().position().x, 0.02f, 1e-4f);
 }
