@@ -18,6 +18,7 @@
 #include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
 #include "render/PrimitiveMesh.h"
+#include "render/Theme.h"
 
 namespace depot {
 
@@ -222,8 +223,7 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
             if (outlined) {
                 const float growth =
                     1.0f + std::min(outline->width * kOutlineGrowthPerWidth, kMaxOutlineGrowth);
-                outlines_[slot].push_back(
-                    {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
+                outlines_[slot].push_back({glm::scale(model, glm::vec3(growth)), theme::kOutline});
             }
         }
         if (body && MachineMotion::IsBelt(object->name)) {

@@ -5,7 +5,7 @@
 // and stretch, calling stations pulse, what was just shown pops up, cars rear as they set off.
 // Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
 // render/MotionTracker, render/PrimitiveMesh, render/Figure, render/MachineMotion,
-// render/FeedbackCurves.
+// render/FeedbackCurves, render/Theme.
 #pragma once
 
 #include <array>

@@ -5,11 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/Theme.h"
+
 namespace depot {
 
 namespace {
-constexpr glm::vec4 kSlatColor{0.42f, 0.42f, 0.46f, 1.0f};
-constexpr glm::vec4 kHubColor{0.75f, 0.76f, 0.8f, 1.0f};
 constexpr float kAboveBelt = 0.012f;  // metres over the belt's top
 }  // namespace
 
@@ -32,7 +32,7 @@ std::vector<Batcher::Instance> MachineMotion::BeltSlats(const glm::mat4& beltToW
     for (const float x : SlatPositions(size.x, time)) {
         glm::mat4 model = glm::translate(beltToWorld, {x, 0.5f * size.y + kAboveBelt, 0.0f});
         model = glm::scale(model, {kSlatWidth, 0.02f, kSlatDepth * size.z});
-        slats.push_back({model, kSlatColor});
+        slats.push_back({model, theme::kBeltSlat});
     }
     return slats;
 }
@@ -48,7 +48,7 @@ Batcher::Instance MachineMotion::WheelHub(const glm::mat4& wheelToWorld, glm::ve
                                           float turn) {
     glm::mat4 model = glm::rotate(wheelToWorld, turn, {0.0f, 1.0f, 0.0f});
     model = glm::scale(model, {kHubLength * size.x, size.y * 1.08f, kHubThickness * size.z});
-    return {model, kHubColor};
+    return {model, theme::kWheelHub};
 }
 
 }  // namespace depot

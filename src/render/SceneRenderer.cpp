@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -10,23 +11,45 @@
 #include "platform/Log.h"
 #include "render/PrimitiveMesh.h"
 #include "render/ShadowFrustum.h"
+#include "render/Theme.h"
 
 namespace depot {
 
 namespace {
 
-// The key light shines from the left and a little behind the depot, so shadows fall to the
-// right and toward the camera, where they are seen.
-constexpr glm::vec3 kToKeyLight{-0.45f, 1.0f, 0.25f};
-constexpr float kNormalOffsetTexels = 1.5f;  // receivers look up their shadow this far out
-constexpr GLint kShadowUnit = 1;             // texture unit of the shadow map
-constexpr GLfloat kDepthSlopeBias = 1.5f;    // the casters' polygon offset, against acne
-constexpr GLfloat kDepthUnitBias = 3.0f;
+constexpr GLint kShadowUnit = 1;  // texture unit of the shadow map
 
-// Light: a warm key light from above and the left that casts the shadows, a cool fill from the
-// camera's side that keeps the shadowed faces blue rather than black, a sky-and-ground ambient
-// so colours stay bright, and a soft rim where a surface turns away from the eye, so that
-// objects stand out from the floor. The scene's tint colours the key light and the ambient.
+// A GLSL float literal that reads back as `value`.
+std::string Glsl(float value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+std::string Glsl(glm::vec3 value) {
+    return fmt::format("vec3({}, {}, {})", Glsl(value.x), Glsl(value.y), Glsl(value.z));
+}
+
+// The theme's light as constants of the mesh shader (see Theme.h for what each light does).
+std::string LightConstants() {
+    return "const vec3 kKey = " + Glsl(theme::kKeyLight) + ";\n" +
+           "const vec3 kToFill = normalize(" + Glsl(theme::kToFillLight) + ");\n" +
+           "const vec3 kFill = " + Glsl(theme::kFillLight) + ";\n" +
+           "const vec3 kSkyAmbient = " + Glsl(theme::kSkyAmbient) + ";\n" +
+           "const vec3 kGroundAmbient = " + Glsl(theme::kGroundAmbient) + ";\n" +
+           "const vec3 kRim = " + Glsl(theme::kRimLight) + ";\n" +
+           "const float kRimSharpness = " + Glsl(theme::kRimSharpness) + ";\n";
+}
+
+// What the depth shader leaves out of the shadow map as a floor.
+std::string FloorConstants() {
+    return "const float kFloorMostHeight = " + Glsl(theme::kFloorMostHeight) + ";\n" +
+           "const float kFloorLeastWidth = " + Glsl(theme::kFloorLeastWidth) + ";\n";
+}
+
+// Lit by the theme's light; the scene's tint colours the key light and the ambient.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,9 +81,13 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragmentShader = R"(
+constexpr const char* kMeshFragmentPrecision = R"(
 precision highp float;
 precision highp sampler2DShadow;
+)";
+
+// After the precision and the light's constants.
+constexpr const char* kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
@@ -71,12 +98,6 @@ uniform vec3 uToKey;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
-const vec3 kKey = vec3(0.66, 0.56, 0.42);
-const vec3 kToFill = normalize(vec3(0.5, 0.35, -0.8));
-const vec3 kFill = vec3(0.12, 0.16, 0.24);
-const vec3 kSkyAmbient = vec3(0.47, 0.52, 0.60);
-const vec3 kGroundAmbient = vec3(0.36, 0.34, 0.33);
-const vec3 kRim = vec3(0.2, 0.21, 0.24);
 float KeyLightReaching() {
     vec3 at = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) {
@@ -102,12 +123,12 @@ void main() {
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float facing = abs(dot(n, normalize(uEye - vWorld)));
     vec3 lit = vColor.rgb * (ambient + kKey * key + kFill * fill) * uLightTint +
-               kRim * pow(1.0 - facing, 3.0);
+               kRim * pow(1.0 - facing, kRimSharpness);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
 
-// The casters as the key light sees them: depth only.
+// The casters as the key light sees them: depth only. After the floor's constants.
 constexpr const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
@@ -119,7 +140,7 @@ void main() {
     // Floors and roads, low and wide, only receive: they are left out of the map.
     float height = length(aModel1.xyz);
     float width = max(length(aModel0.xyz), length(aModel2.xyz));
-    if (height < 0.6 && width > 6.0) {
+    if (height < kFloorMostHeight && width > kFloorLeastWidth) {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
@@ -151,8 +172,8 @@ GLuint CompileShader(GLenum kind, const std::string& source) {
     return shader;
 }
 
-GLuint LinkProgram(const std::string& header, const char* vertexSource,
-                   const char* fragmentSource) {
+GLuint LinkProgram(const std::string& header, const std::string& vertexSource,
+                   const std::string& fragmentSource) {
     const GLuint vertex = CompileShader(GL_VERTEX_SHADER, header + vertexSource);
     const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, header + fragmentSource);
     GLuint program = 0;
@@ -195,8 +216,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const char* shaderHeader) {
 }
 
 bool SceneRenderer::Build(const std::string& header) {
-    meshProgram_ = LinkProgram(header, kMeshVertexShader, kMeshFragmentShader);
-    depthProgram_ = LinkProgram(header, kDepthVertexShader, kDepthFragmentShader);
+    meshProgram_ = LinkProgram(header, kMeshVertexShader,
+                               kMeshFragmentPrecision + LightConstants() + kMeshFragmentShader);
+    depthProgram_ =
+        LinkProgram(header, FloorConstants() + kDepthVertexShader, kDepthFragmentShader);
     shadowMap_ = ShadowMap::Create();
     if (!meshProgram_ || !depthProgram_ || !shadowMap_) {
         return false;
@@ -301,7 +324,7 @@ int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightV
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kDepthSlopeBias, kDepthUnitBias);
+    glPolygonOffset(theme::kShadowSlopeBias, theme::kShadowUnitBias);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
@@ -324,7 +347,7 @@ int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightV
 int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
                         glm::ivec2 viewport, const Light& light) {
     const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 toKey = glm::normalize(kToKeyLight);
+    const glm::vec3 toKey = glm::normalize(theme::kToKeyLight);
     const glm::mat4 lightViewProjection =
         ShadowFrustum::Fit(viewProjection, toKey, ShadowMap::kResolution);
     int drawCalls = DrawShadowMap(batcher, lightViewProjection);
@@ -348,7 +371,7 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     // The light's clip space is 2 units across its footprint.
     const float texelMetres = 2.0f / glm::length(glm::vec3(lightViewProjection[0])) /
                               static_cast<float>(ShadowMap::kResolution);
-    glUniform1f(normalOffset_, kNormalOffsetTexels * texelMetres);
+    glUniform1f(normalOffset_, theme::kShadowNormalOffset * texelMetres);
     glUniform1f(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kResolution));
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());

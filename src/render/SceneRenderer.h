@@ -3,7 +3,7 @@
 // lit by a warm key light whose shadows have soft edges, a cool fill and a sky-and-ground
 // ambient. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
 // Depends on: render/Gl, render/Batcher, render/PrimitiveMesh, render/ShadowMap,
-// render/ShadowFrustum.
+// render/ShadowFrustum, render/Theme.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include "render/Batcher.h"
 #include "render/Gl.h"
 #include "render/ShadowMap.h"
+#include "render/Theme.h"
 
 namespace depot {
 
@@ -30,7 +31,7 @@ class SceneRenderer {
 
     // The sky behind the scene and the tint of its sun and ambient light.
     struct Light {
-        glm::vec3 sky{0.56f, 0.80f, 0.95f};
+        glm::vec3 sky = theme::kSky;
         glm::vec3 tint{1.0f};
     };
 
