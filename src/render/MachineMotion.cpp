@@ -10,7 +10,9 @@
 namespace depot {
 
 namespace {
-constexpr float kAboveBelt = 0.012f;  // metres over the belt's top
+constexpr float kAboveBelt = 0.012f;     // metres over the belt's top
+constexpr float kSlatThickness = 0.02f;  // metres
+constexpr float kHubReach = 1.08f;       // of the wheel's height, so the hub shows at its rim
 }  // namespace
 
 std::vector<float> MachineMotion::SlatPositions(float length, double time) {
@@ -31,7 +33,7 @@ std::vector<Batcher::Instance> MachineMotion::BeltSlats(const glm::mat4& beltToW
     std::vector<Batcher::Instance> slats;
     for (const float x : SlatPositions(size.x, time)) {
         glm::mat4 model = glm::translate(beltToWorld, {x, 0.5f * size.y + kAboveBelt, 0.0f});
-        model = glm::scale(model, {kSlatWidth, 0.02f, kSlatDepth * size.z});
+        model = glm::scale(model, {kSlatWidth, kSlatThickness, kSlatDepth * size.z});
         slats.push_back({model, theme::kBeltSlat});
     }
     return slats;
@@ -47,7 +49,7 @@ float MachineMotion::WheelTurn(glm::vec3 centre, glm::vec3 forward, float diamet
 Batcher::Instance MachineMotion::WheelHub(const glm::mat4& wheelToWorld, glm::vec3 size,
                                           float turn) {
     glm::mat4 model = glm::rotate(wheelToWorld, turn, {0.0f, 1.0f, 0.0f});
-    model = glm::scale(model, {kHubLength * size.x, size.y * 1.08f, kHubThickness * size.z});
+    model = glm::scale(model, {kHubLength * size.x, size.y * kHubReach, kHubThickness * size.z});
     return {model, theme::kWheelHub};
 }
 
