@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -21,6 +22,7 @@
 namespace depot {
 
 class Scene;
+class GameObject;
 class MotionTracker;
 
 class Batcher {
@@ -66,6 +68,23 @@ class Batcher {
   private:
     using Lists = std::array<std::vector<Instance>, kPrimitiveCount>;
     static std::size_t Slot(Primitive primitive) { return static_cast<std::size_t>(primitive); }
+
+    // What Collect's first pass learns of every shown object.
+    struct Seen {
+        std::unordered_map<const GameObject*, glm::mat4> toWorld;
+        std::unordered_map<const GameObject*, bool> moving;  // by the motion tracker
+    };
+    static Seen See(const Scene& scene, MotionTracker& motion, double now);
+    // The object's matrix with its poses: a carried stack's sway, the pop-up of what was just
+    // shown, a car's pull-away, a landed package's bounce, a calling station's pulse.
+    static glm::mat4 Posed(const GameObject& object, const glm::mat4& toWorld, const Seen& seen,
+                           const MotionTracker& motion, double now);
+    void AddFloorFill(const GameObject& object, const glm::mat4& toWorld);
+    // The object's meshes and their outlines; returns the first mesh (its body), if any.
+    const MeshRenderer* AddMeshes(const GameObject& object, const glm::mat4& posed);
+    // What the renderer adds to a belt (its slats), a wheel (its hub) and a figure (its limbs).
+    void AddMovingParts(const GameObject& object, const MeshRenderer& body, const glm::mat4& posed,
+                        const Seen& seen, double now);
 
     Lists opaque_;
     Lists transparent_;
