@@ -189,13 +189,21 @@ bool Batcher::IsFloorFill(std::string_view picture) {
     return picture.find("floor") != std::string_view::npos;
 }
 
+bool Batcher::IsFloor(const glm::mat4& model) {
+    const float height = glm::length(glm::vec3(model[1]));
+    const float width =
+        std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    return height < kFloorMostHeight && width > kFloorLeastWidth;
+}
+
 void Batcher::Add(Primitive primitive, const Instance& instance) {
-    auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
+    const bool opaque = instance.color.w >= kOpaqueAlpha;
+    auto& lists = !opaque ? transparent_ : IsFloor(instance.model) ? floors_ : opaque_;
     lists[Slot(primitive)].push_back(instance);
 }
 
 void Batcher::Clear() {
-    for (Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         for (auto& list : *lists) {
             list.clear();
         }
@@ -218,6 +226,18 @@ void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
         if (const MeshRenderer* body = AddMeshes(*object, posed)) {
             AddMovingParts(*object, *body, posed, seen, now);
         }
+    }
+    SortFloors();
+}
+
+void Batcher::SortFloors() {
+    // A unit primitive's top is half its height above its centre.
+    const auto top = [](const Instance& floor) {
+        return floor.model[3].y + 0.5f * glm::length(glm::vec3(floor.model[1]));
+    };
+    for (auto& list : floors_) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&top](const Instance& a, const Instance& b) { return top(a) > top(b); });
     }
 }
 
@@ -309,6 +329,10 @@ const std::vector<Batcher::Instance>& Batcher::opaque(Primitive primitive) const
     return opaque_[Slot(primitive)];
 }
 
+const std::vector<Batcher::Instance>& Batcher::floors(Primitive primitive) const {
+    return floors_[Slot(primitive)];
+}
+
 const std::vector<Batcher::Instance>& Batcher::transparent(Primitive primitive) const {
     return transparent_[Slot(primitive)];
 }
@@ -319,7 +343,7 @@ const std::vector<Batcher::Instance>& Batcher::outlines(Primitive primitive) con
 
 int Batcher::batchCount() const {
     int count = 0;
-    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (const Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         count += static_cast<int>(
             std::count_if(lists->begin(), lists->end(), [](const auto& l) { return !l.empty(); }));
     }
@@ -328,7 +352,7 @@ int Batcher::batchCount() const {
 
 std::size_t Batcher::instanceCount() const {
     std::size_t count = 0;
-    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (const Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         for (const auto& list : *lists) {
             count += list.size();
         }

@@ -43,12 +43,6 @@ std::string LightConstants() {
            "const float kRimSharpness = " + Glsl(theme::kRimSharpness) + ";\n";
 }
 
-// What the depth shader leaves out of the shadow map as a floor.
-std::string FloorConstants() {
-    return "const float kFloorMostHeight = " + Glsl(theme::kFloorMostHeight) + ";\n" +
-           "const float kFloorLeastWidth = " + Glsl(theme::kFloorLeastWidth) + ";\n";
-}
-
 // Lit by the theme's light; the scene's tint colours the key light and the ambient.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -96,29 +90,24 @@ uniform vec3 uEye;
 uniform vec3 uLightTint;
 uniform vec3 uToKey;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 out vec4 fragColor;
 float KeyLightReaching() {
     vec3 at = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) {
         return 1.0;
     }
-    // Bilinear percentage-closer filtering from four nearest compares: the edge blends over a
-    // texel, as a linear filter of the compared depth would, which software renderers do slowly.
-    vec2 texels = at.xy / uShadowTexel - 0.5;
-    vec2 base = floor(texels);
-    vec2 blend = texels - base;
-    vec2 uv = (base + 0.5) * uShadowTexel;
-    float lowRow = mix(texture(uShadowMap, vec3(uv, at.z)),
-                       texture(uShadowMap, vec3(uv + vec2(uShadowTexel, 0.0), at.z)), blend.x);
-    float highRow = mix(texture(uShadowMap, vec3(uv + vec2(0.0, uShadowTexel), at.z)),
-                        texture(uShadowMap, vec3(uv + vec2(uShadowTexel), at.z)), blend.x);
-    return mix(lowRow, highRow, blend.y);
+    // The map's linear filter blends the four nearest compares (percentage-closer filtering):
+    // the edge is soft over a texel, in one tap.
+    return texture(uShadowMap, at);
 }
 void main() {
     vec3 n = normalize(vNormal);
     float facingKey = dot(n, uToKey);
-    float key = facingKey > 0.0 ? facingKey * KeyLightReaching() : 0.0;
+    // Only faces toward the key light look up their shadow.
+    float key = 0.0;
+    if (facingKey > 0.0) {
+        key = facingKey * KeyLightReaching();
+    }
     float fill = max(dot(n, kToFill), 0.0);
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float facing = abs(dot(n, normalize(uEye - vWorld)));
@@ -128,7 +117,7 @@ void main() {
 }
 )";
 
-// The casters as the key light sees them: depth only. After the floor's constants.
+// The casters as the key light sees them: depth only.
 constexpr const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
@@ -137,13 +126,6 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    // Floors and roads, low and wide, only receive: they are left out of the map.
-    float height = length(aModel1.xyz);
-    float width = max(length(aModel0.xyz), length(aModel2.xyz));
-    if (height < kFloorMostHeight && width > kFloorLeastWidth) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
     gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
                   vec4(aPosition, 1.0);
 }
@@ -218,8 +200,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const char* shaderHeader) {
 bool SceneRenderer::Build(const std::string& header) {
     meshProgram_ = LinkProgram(header, kMeshVertexShader,
                                kMeshFragmentPrecision + LightConstants() + kMeshFragmentShader);
-    depthProgram_ =
-        LinkProgram(header, FloorConstants() + kDepthVertexShader, kDepthFragmentShader);
+    depthProgram_ = LinkProgram(header, kDepthVertexShader, kDepthFragmentShader);
     shadowMap_ = ShadowMap::Create();
     if (!meshProgram_ || !depthProgram_ || !shadowMap_) {
         return false;
@@ -230,7 +211,6 @@ bool SceneRenderer::Build(const std::string& header) {
     toKey_ = glGetUniformLocation(meshProgram_, "uToKey");
     lightViewProjection_ = glGetUniformLocation(meshProgram_, "uLightViewProjection");
     normalOffset_ = glGetUniformLocation(meshProgram_, "uNormalOffset");
-    shadowTexel_ = glGetUniformLocation(meshProgram_, "uShadowTexel");
     depthLightViewProjection_ = glGetUniformLocation(depthProgram_, "uLightViewProjection");
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), kShadowUnit);
@@ -316,6 +296,24 @@ int SceneRenderer::DrawList(const MeshBuffers& mesh, const std::vector<Batcher::
     return DrawUploaded(mesh, list.size());
 }
 
+int SceneRenderer::DrawOpaque(Primitive primitive, const std::vector<Batcher::Instance>& list,
+                              bool uploaded) {
+    if (list.empty()) {
+        return 0;
+    }
+    const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(primitive)];
+    if (!uploaded) {
+        Upload(mesh, list);
+    }
+    // A plane is seen from both sides.
+    if (primitive == Primitive::Plane) {
+        glDisable(GL_CULL_FACE);
+    }
+    const int drawCalls = DrawUploaded(mesh, list.size());
+    glEnable(GL_CULL_FACE);
+    return drawCalls;
+}
+
 int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightViewProjection) {
     int drawCalls = 0;
     shadowMap_->Begin();
@@ -372,22 +370,18 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     const float texelMetres = 2.0f / glm::length(glm::vec3(lightViewProjection[0])) /
                               static_cast<float>(ShadowMap::kResolution);
     glUniform1f(normalOffset_, theme::kShadowNormalOffset * texelMetres);
-    glUniform1f(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kResolution));
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
     glActiveTexture(GL_TEXTURE0);
+    // Everything that stands on the floors before the floors: the depth test then skips the
+    // floors' hidden pixels, which would each have sampled the shadow map.
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto primitive = static_cast<Primitive>(slot);
-        const auto& list = batcher.opaque(primitive);
-        if (list.empty()) {
-            continue;
-        }
-        // A plane is seen from both sides.
-        if (primitive == Primitive::Plane) {
-            glDisable(GL_CULL_FACE);
-        }
-        drawCalls += DrawUploaded(meshes_[slot], list.size());
-        glEnable(GL_CULL_FACE);
+        drawCalls += DrawOpaque(primitive, batcher.opaque(primitive), true);
+    }
+    for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
+        const auto primitive = static_cast<Primitive>(slot);
+        drawCalls += DrawOpaque(primitive, batcher.floors(primitive), false);
     }
     glCullFace(GL_FRONT);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {

@@ -125,8 +125,5 @@ constexpr float kRimSharpness = 3.0f;  // the power of how far a surface has tur
 constexpr float kShadowNormalOffset = 1.5f;  // texels: receivers look up their shadow this far out
 constexpr float kShadowSlopeBias = 1.5f;     // the casters' polygon offset, against acne
 constexpr float kShadowUnitBias = 3.0f;
-// Floors and roads, low and wide, only receive: they are left out of the shadow map.
-constexpr float kFloorMostHeight = 0.6f;  // metres
-constexpr float kFloorLeastWidth = 6.0f;  // metres
 
 }  // namespace depot::theme
