@@ -10,21 +10,14 @@
 #include "platform/ads/SimulatedAdServices.h"
 #include "render/HudHitAreas.h"
 #include "render/HudRenderer.h"
+#include "render/ImGuiConvert.h"
+#include "render/Theme.h"
 
 namespace depot {
 
+using namespace theme;
+
 namespace {
-
-constexpr float kCloseButtonSize = 110.0f;  // reference pixels
-constexpr float kCloseButtonMargin = 40.0f;
-
-ImU32 Color(float r, float g, float b, float a) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a));
-}
-
-ImVec2 Im(glm::vec2 point) {
-    return ImVec2(point.x, point.y);
-}
 
 bool AnyOnScreen(const SimulatedAdViews& views) {
     return std::any_of(views.views().begin(), views.views().end(),
@@ -34,11 +27,11 @@ bool AnyOnScreen(const SimulatedAdViews& views) {
 void DrawView(HudRenderer& hud, const HudLayout& layout, const HudRect& place, const char* label) {
     const HudRect rect = layout.ToWindow(place);
     ImDrawList& list = hud.overlay();
-    list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(0.93f, 0.93f, 0.95f, 0.96f));
-    list.AddRect(Im(rect.min), Im(rect.max()), Color(0.45f, 0.45f, 0.5f, 1.0f), 0.0f, 0,
-                 std::max(1.0f, 3.0f * layout.scale()));
-    hud.DrawLabel(list, label, rect.centre(), 40.0f * layout.scale(), {0.25f, 0.25f, 0.3f, 1.0f},
-                  rect.size.x * 0.9f);
+    list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(kAdViewFill));
+    list.AddRect(Im(rect.min), Im(rect.max()), Color(kAdViewEdge), 0.0f, 0,
+                 std::max(1.0f, kAdViewEdgeWidth * layout.scale()));
+    hud.DrawLabel(list, label, rect.centre(), kAdViewPoints * layout.scale(), kAdViewText,
+                  rect.size.x * kAdTextShare);
 }
 
 void DrawFullScreen(SimulatedAdServices& ads, const FullScreenShow& show, HudRenderer& hud,
@@ -46,34 +39,34 @@ void DrawFullScreen(SimulatedAdServices& ads, const FullScreenShow& show, HudRen
     ImDrawList& list = hud.overlay();
     const HudRect screen = layout.ToWindow(layout.canvas());
     const float scale = layout.scale();
-    list.AddRectFilled(Im(screen.min), Im(screen.max()), Color(0.07f, 0.08f, 0.14f, 0.97f));
-    const glm::vec2 centre = screen.centre();
-    hud.DrawLabel(list, "TEST AD", centre - glm::vec2(0, 260 * scale), 110 * scale,
-                  {1.0f, 0.8f, 0.2f, 1.0f});
-    hud.DrawLabel(list, "A simulated " + show.description + ".\nNo real ad is shown.",
-                  centre - glm::vec2(0, 80 * scale), 44 * scale, {1, 1, 1, 0.9f},
-                  screen.size.x * 0.9f);
+    list.AddRectFilled(Im(screen.min), Im(screen.max()), Color(kAdBackdrop));
+    const auto line = [&hud, &list, centre = screen.centre(), scale](
+                          const std::string& text, float y, float points, glm::vec4 color,
+                          float maxWidth = 0.0f) {
+        hud.DrawLabel(list, text, centre + glm::vec2(0.0f, y * scale), points * scale, color,
+                      maxWidth);
+    };
+    line("TEST AD", kAdTitleY, kAdTitlePoints, kAdTitle);
+    line("A simulated " + show.description + ".\nNo real ad is shown.", kAdDescriptionY,
+         kAdDescriptionPoints, kAdDescription, screen.size.x * kAdTextShare);
     const double now = ads.simulation().now();
-    hud.DrawLabel(list, AdOverlay::Countdown(show, now), centre + glm::vec2(0, 110 * scale),
-                  64 * scale, {1, 1, 1, 1});
+    line(AdOverlay::Countdown(show, now), kAdCountdownY, kAdCountdownPoints, kWhite);
     if (show.rewardTime && now < *show.rewardTime) {
-        hud.DrawLabel(
-            list,
-            fmt::format("Reward in {} s", static_cast<int>(std::ceil(*show.rewardTime - now))),
-            centre + glm::vec2(0, 210 * scale), 40 * scale, {0.5f, 1.0f, 0.55f, 1});
+        line(fmt::format("Reward in {} s", static_cast<int>(std::ceil(*show.rewardTime - now))),
+             kAdRewardY, kAdRewardPoints, kAdReward);
     }
     // Every press belongs to the ad; the close button closes it early.
     hits.Add(screen, [] {});
     const glm::vec2 canvas = layout.canvasSize();
-    const HudRect close = layout.ToWindow(HudRect{
-        canvas - glm::vec2(kCloseButtonMargin + kCloseButtonSize), glm::vec2(kCloseButtonSize)});
+    const HudRect close = layout.ToWindow(
+        HudRect{canvas - glm::vec2(kAdCloseMargin + kAdCloseSize), glm::vec2(kAdCloseSize)});
     const glm::vec2 c = close.centre();
     const float r = 0.5f * close.size.x;
-    list.AddCircleFilled(Im(c), r, Color(1, 1, 1, 0.18f), 32);
-    const float arm = r * 0.45f;
-    const float thickness = std::max(2.0f, r * 0.12f);
-    list.AddLine(Im(c - glm::vec2(arm)), Im(c + glm::vec2(arm)), Color(1, 1, 1, 1), thickness);
-    list.AddLine(Im(c + glm::vec2(-arm, arm)), Im(c + glm::vec2(arm, -arm)), Color(1, 1, 1, 1),
+    list.AddCircleFilled(Im(c), r, Color(kAdCloseDisc), 32);
+    const float arm = r * kAdCloseArm;
+    const float thickness = std::max(2.0f, r * kAdCloseStroke);
+    list.AddLine(Im(c - glm::vec2(arm)), Im(c + glm::vec2(arm)), Color(kWhite), thickness);
+    list.AddLine(Im(c + glm::vec2(-arm, arm)), Im(c + glm::vec2(arm, -arm)), Color(kWhite),
                  thickness);
     hits.Add(close, [&ads] {
         if (ads.simulation().onScreen()) {

@@ -5,7 +5,7 @@
 // popup that shows one (placed above it) leaves the courier playable. While a full-screen ad
 // shows, every press is the overlay's.
 // Depends on: platform/ads (SimulatedAdServices, AdSimulation, SimulatedAdViews),
-// render/HudRenderer, render/HudLayout, render/HudHitAreas.
+// render/HudRenderer, render/HudLayout, render/HudHitAreas, render/Theme, render/ImGuiConvert.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "render/Batcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "render/MachineMotion.h"
 #include "render/MotionTracker.h"
 #include "render/PrimitiveMesh.h"
+#include "render/Theme.h"
 
 namespace depot {
 
@@ -35,28 +37,8 @@ constexpr std::string_view kHoldPlaceName = "Hold Place";
 constexpr std::string_view kAttentionBool = "animate";  // a station that calls the player
 constexpr std::string_view kPackageWord = "Package";    // in the tags of every package
 
-// A carried stack sways a little: the offset, in world metres, of an object in one.
-glm::vec3 SwayOf(const GameObject& object,
-                 const std::unordered_map<const GameObject*, bool>& moving,
-                 const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
-    for (const GameObject* up = &object; up->transform.parent(); up = up->transform.parent()) {
-        const GameObject* holder = up->transform.parent();
-        if (holder->name != kHoldPlaceName) {
-            continue;
-        }
-        const auto& stack = holder->transform.children();
-        const auto level = std::find(stack.begin(), stack.end(), up) - stack.begin();
-        const auto movingUp = moving.find(up);
-        const bool walking = movingUp != moving.end() && movingUp->second;
-        const auto holderMatrix = toWorld.find(holder);
-        if (holderMatrix == toWorld.end()) {
-            return glm::vec3{0.0f};
-        }
-        const glm::vec3 sideways = glm::normalize(glm::vec3(holderMatrix->second[0]));
-        return sideways * Figure::StackSway(static_cast<int>(level), now, walking);
-    }
-    return glm::vec3{0.0f};
-}
+using WorldMatrices = std::unordered_map<const GameObject*, glm::mat4>;
+using Moving = std::unordered_map<const GameObject*, bool>;
 
 // A change made in the local axes of `pivot` (a world matrix), as a change of world positions.
 glm::mat4 About(const glm::mat4& pivot, const glm::mat4& change) {
@@ -73,12 +55,37 @@ bool IsCar(const GameObject& object) {
                        [](const GameObject* child) { return MachineMotion::IsWheel(child->name); });
 }
 
+// ---- The poses: each a change of world positions, made after the object's own matrix.
+
+// A carried stack sways a little: the offset, in world metres, of an object in one.
+glm::mat4 Sway(const GameObject& object, const MotionTracker&, const WorldMatrices& toWorld,
+               const Moving& moving, double now) {
+    for (const GameObject* up = &object; up->transform.parent(); up = up->transform.parent()) {
+        const GameObject* holder = up->transform.parent();
+        if (holder->name != kHoldPlaceName) {
+            continue;
+        }
+        const auto& stack = holder->transform.children();
+        const auto level = std::find(stack.begin(), stack.end(), up) - stack.begin();
+        const auto movingUp = moving.find(up);
+        const bool walking = movingUp != moving.end() && movingUp->second;
+        const auto holderMatrix = toWorld.find(holder);
+        if (holderMatrix == toWorld.end()) {
+            break;
+        }
+        const glm::vec3 sideways = glm::normalize(glm::vec3(holderMatrix->second[0]));
+        return glm::translate(glm::mat4(1.0f),
+                              sideways * Figure::StackSway(static_cast<int>(level), now, walking));
+    }
+    return glm::mat4(1.0f);
+}
+
 // What has just been shown (a machine or port a zone opened, the next zone, a hired worker)
 // pops up with a bounce, with all it carries, about the origin of the highest of its holders
 // that is new as well. Not in a scene's first moments, when everything is new, and not packages,
 // which bounce when they land instead.
-glm::mat4 PopUp(const GameObject& object, const MotionTracker& motion,
-                const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+glm::mat4 PopUp(const GameObject& object, const MotionTracker& motion, const WorldMatrices& toWorld,
+                const Moving&, double now) {
     if (now < FeedbackCurves::kSettleSeconds) {
         return glm::mat4(1.0f);
     }
@@ -99,7 +106,7 @@ glm::mat4 PopUp(const GameObject& object, const MotionTracker& motion,
 // A car that sets off rears up on its back wheels (its front ones when it reverses) and
 // settles, with all it carries.
 glm::mat4 PullAway(const GameObject& object, const MotionTracker& motion,
-                   const std::unordered_map<const GameObject*, glm::mat4>& toWorld, double now) {
+                   const WorldMatrices& toWorld, const Moving&, double now) {
     constexpr float kAxleOffset = 1.4f;  // metres from a car's origin to its axles
     for (const GameObject* up = &object; up; up = up->transform.parent()) {
         if (!IsCar(*up)) {
@@ -124,6 +131,44 @@ glm::mat4 PullAway(const GameObject& object, const MotionTracker& motion,
     return glm::mat4(1.0f);
 }
 
+// A package that has just landed bounces, and whatever sits on it with it.
+glm::mat4 LandingBounce(const GameObject& object, const MotionTracker& motion,
+                        const WorldMatrices& toWorld, const Moving&, double now) {
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        if (!IsPackage(*up)) {
+            continue;
+        }
+        const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
+        const auto package = toWorld.find(up);
+        if (squash == glm::vec3(1.0f) || package == toWorld.end()) {
+            break;
+        }
+        return About(package->second, glm::scale(glm::mat4(1.0f), squash));
+    }
+    return glm::mat4(1.0f);
+}
+
+// A station that has something the wallet covers pulses, with all it carries.
+glm::mat4 AttentionPulse(const GameObject& object, const MotionTracker&,
+                         const WorldMatrices& toWorld, const Moving&, double now) {
+    for (const GameObject* up = &object; up; up = up->transform.parent()) {
+        const auto* animator = up->GetComponent<Animator>();
+        if (!animator || !animator->GetBool(kAttentionBool)) {
+            continue;
+        }
+        const auto station = toWorld.find(up);
+        if (station == toWorld.end()) {
+            break;
+        }
+        return About(station->second, glm::scale(glm::mat4(1.0f), Batcher::AttentionScale(now)));
+    }
+    return glm::mat4(1.0f);
+}
+
+using Pose = glm::mat4 (*)(const GameObject&, const MotionTracker&, const WorldMatrices&,
+                           const Moving&, double);
+constexpr std::array<Pose, 5> kPoses{&Sway, &PopUp, &PullAway, &LandingBounce, &AttentionPulse};
+
 }  // namespace
 
 glm::mat4 Batcher::ModelOf(const glm::mat4& objectToWorld, const MeshRenderer& mesh) {
@@ -144,108 +189,132 @@ bool Batcher::IsFloorFill(std::string_view picture) {
     return picture.find("floor") != std::string_view::npos;
 }
 
+bool Batcher::IsFloor(const glm::mat4& model) {
+    const float height = glm::length(glm::vec3(model[1]));
+    const float width =
+        std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    return height < kFloorMostHeight && width > kFloorLeastWidth;
+}
+
 void Batcher::Add(Primitive primitive, const Instance& instance) {
-    auto& lists = instance.color.w >= kOpaqueAlpha ? opaque_ : transparent_;
+    const bool opaque = instance.color.w >= kOpaqueAlpha;
+    auto& lists = !opaque ? transparent_ : IsFloor(instance.model) ? floors_ : opaque_;
     lists[Slot(primitive)].push_back(instance);
 }
 
 void Batcher::Clear() {
-    for (Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         for (auto& list : *lists) {
             list.clear();
         }
     }
 }
 
+// One pass to learn where everything is and what moves, then one over the shown objects: each
+// is posed, then its floor fill, its meshes (with their outlines) and the moving parts the
+// renderer adds to it are listed.
 void Batcher::Collect(const Scene& scene, MotionTracker& motion, double now) {
     Clear();
-    std::unordered_map<const GameObject*, bool> moving;
-    std::unordered_map<const GameObject*, glm::mat4> toWorld;
+    const Seen seen = See(scene, motion, now);
+    for (const auto& object : scene.objects()) {
+        const auto toWorld = seen.toWorld.find(object.get());
+        if (toWorld == seen.toWorld.end()) {
+            continue;
+        }
+        const glm::mat4 posed = Posed(*object, toWorld->second, seen, motion, now);
+        AddFloorFill(*object, toWorld->second);
+        if (const MeshRenderer* body = AddMeshes(*object, posed)) {
+            AddMovingParts(*object, *body, posed, seen, now);
+        }
+    }
+    SortFloors();
+}
+
+void Batcher::SortFloors() {
+    // A unit primitive's top is half its height above its centre.
+    const auto top = [](const Instance& floor) {
+        return floor.model[3].y + 0.5f * glm::length(glm::vec3(floor.model[1]));
+    };
+    for (auto& list : floors_) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&top](const Instance& a, const Instance& b) { return top(a) > top(b); });
+    }
+}
+
+Batcher::Seen Batcher::See(const Scene& scene, MotionTracker& motion, double now) {
+    Seen seen;
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) {
             continue;
         }
         const glm::mat4 matrix = object->transform.LocalToWorld();
-        toWorld.emplace(object.get(), matrix);
-        moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
+        seen.toWorld.emplace(object.get(), matrix);
+        seen.moving.emplace(object.get(), motion.Track(IdOf(*object), Origin(matrix), now));
     }
     motion.ForgetUnseen(now);
-    for (const auto& object : scene.objects()) {
-        const auto found = toWorld.find(object.get());
-        if (found == toWorld.end()) {
+    return seen;
+}
+
+glm::mat4 Batcher::Posed(const GameObject& object, const glm::mat4& toWorld, const Seen& seen,
+                         const MotionTracker& motion, double now) {
+    glm::mat4 posed = toWorld;
+    for (const Pose pose : kPoses) {
+        posed = pose(object, motion, seen.toWorld, seen.moving, now) * posed;
+    }
+    return posed;
+}
+
+void Batcher::AddFloorFill(const GameObject& object, const glm::mat4& toWorld) {
+    if (const auto* image = object.GetComponent<Image>();
+        image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
+        transparent_[Slot(Primitive::Plane)].push_back(
+            {FloorFillModel(toWorld, image->fillAmount), image->color});
+    }
+}
+
+const MeshRenderer* Batcher::AddMeshes(const GameObject& object, const glm::mat4& posed) {
+    const auto* outline = object.GetComponent<Outline>();
+    const bool outlined = outline && outline->enabled && outline->width > 0.0f;
+    const MeshRenderer* body = nullptr;
+    for (const auto& component : object.components()) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+        if (!mesh || !mesh->enabled) {
             continue;
         }
-        const auto* outline = object->GetComponent<Outline>();
-        const bool outlined = outline && outline->enabled && outline->width > 0.0f;
-        glm::mat4 objectToWorld =
-            glm::translate(glm::mat4(1.0f), SwayOf(*object, moving, toWorld, now)) * found->second;
-        objectToWorld = PopUp(*object, motion, toWorld, now) * objectToWorld;
-        objectToWorld = PullAway(*object, motion, toWorld, now) * objectToWorld;
-        // A package that has just landed bounces, and whatever sits on it with it.
-        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            if (IsPackage(*up)) {
-                const glm::vec3 squash = Figure::LandingSquash(motion.SecondsStill(IdOf(*up), now));
-                if (squash != glm::vec3(1.0f)) {
-                    const glm::mat4& package = toWorld[up];
-                    objectToWorld = package * glm::scale(glm::mat4(1.0f), squash) *
-                                    glm::inverse(package) * objectToWorld;
-                }
-                break;
-            }
+        body = body ? body : mesh;
+        const glm::mat4 model = ModelOf(posed, *mesh);
+        Add(mesh->primitive, {model, mesh->color});
+        if (outlined) {
+            const float growth =
+                1.0f + std::min(outline->width * kOutlineGrowthPerWidth, kMaxOutlineGrowth);
+            outlines_[Slot(mesh->primitive)].push_back(
+                {glm::scale(model, glm::vec3(growth)), theme::kOutline});
         }
-        // A station that has something the wallet covers pulses, with all it carries.
-        for (const GameObject* up = object.get(); up; up = up->transform.parent()) {
-            const auto* animator = up->GetComponent<Animator>();
-            if (animator && animator->GetBool(kAttentionBool)) {
-                const glm::mat4& station = toWorld[up];
-                objectToWorld = station * glm::scale(glm::mat4(1.0f), AttentionScale(now)) *
-                                glm::inverse(station) * objectToWorld;
-                break;
-            }
+    }
+    return body;
+}
+
+void Batcher::AddMovingParts(const GameObject& object, const MeshRenderer& body,
+                             const glm::mat4& posed, const Seen& seen, double now) {
+    if (MachineMotion::IsBelt(object.name)) {
+        for (const Instance& slat : MachineMotion::BeltSlats(
+                 posed * glm::translate(glm::mat4(1.0f), body.offset), body.size, now)) {
+            opaque_[Slot(Primitive::Box)].push_back(slat);
         }
-        if (const auto* image = object->GetComponent<Image>();
-            image && image->enabled && IsFloorFill(image->picture) && image->fillAmount > 0.0f) {
-            transparent_[Slot(Primitive::Plane)].push_back(
-                {FloorFillModel(found->second, image->fillAmount), image->color});
-        }
-        const MeshRenderer* body = nullptr;
-        for (const auto& component : object->components()) {
-            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
-            if (!mesh || !mesh->enabled) {
-                continue;
-            }
-            body = body ? body : mesh;
-            const glm::mat4 model = ModelOf(objectToWorld, *mesh);
-            const std::size_t slot = Slot(mesh->primitive);
-            auto& list = mesh->color.w >= kOpaqueAlpha ? opaque_[slot] : transparent_[slot];
-            list.push_back({model, mesh->color});
-            if (outlined) {
-                const float growth =
-                    1.0f + std::min(outline->width * kOutlineGrowthPerWidth, kMaxOutlineGrowth);
-                outlines_[slot].push_back(
-                    {glm::scale(model, glm::vec3(growth)), glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)});
-            }
-        }
-        if (body && MachineMotion::IsBelt(object->name)) {
-            for (const Instance& slat : MachineMotion::BeltSlats(
-                     objectToWorld * glm::translate(glm::mat4(1.0f), body->offset), body->size,
-                     now)) {
-                opaque_[Slot(Primitive::Box)].push_back(slat);
-            }
-        }
-        if (const GameObject* car = object->transform.parent();
-            body && car && MachineMotion::IsWheel(object->name)) {
-            const glm::vec3 forward = glm::normalize(glm::vec3(toWorld[car][2]));
-            const float turn =
-                MachineMotion::WheelTurn(Origin(objectToWorld), forward, body->size.x);
-            opaque_[Slot(Primitive::Box)].push_back(
-                MachineMotion::WheelHub(objectToWorld, body->size, turn));
-        }
-        if (body && Figure::IsFigure(*object)) {
-            const FigurePose pose = Figure::PoseOf(*object, moving[object.get()]);
-            for (const FigurePart& part : Figure::Parts(objectToWorld, body->color, pose, now)) {
-                opaque_[Slot(part.primitive)].push_back({part.model, part.color});
-            }
+    }
+    const GameObject* car = object.transform.parent();
+    if (const auto carToWorld = car ? seen.toWorld.find(car) : seen.toWorld.end();
+        carToWorld != seen.toWorld.end() && MachineMotion::IsWheel(object.name)) {
+        const glm::vec3 forward = glm::normalize(glm::vec3(carToWorld->second[2]));
+        const float turn = MachineMotion::WheelTurn(Origin(posed), forward, body.size.x);
+        opaque_[Slot(Primitive::Box)].push_back(MachineMotion::WheelHub(posed, body.size, turn));
+    }
+    if (Figure::IsFigure(object)) {
+        const auto moving = seen.moving.find(&object);
+        const FigurePose pose =
+            Figure::PoseOf(object, moving != seen.moving.end() && moving->second);
+        for (const FigurePart& part : Figure::Parts(posed, body.color, pose, now)) {
+            opaque_[Slot(part.primitive)].push_back({part.model, part.color});
         }
     }
 }
@@ -260,6 +329,10 @@ const std::vector<Batcher::Instance>& Batcher::opaque(Primitive primitive) const
     return opaque_[Slot(primitive)];
 }
 
+const std::vector<Batcher::Instance>& Batcher::floors(Primitive primitive) const {
+    return floors_[Slot(primitive)];
+}
+
 const std::vector<Batcher::Instance>& Batcher::transparent(Primitive primitive) const {
     return transparent_[Slot(primitive)];
 }
@@ -270,7 +343,7 @@ const std::vector<Batcher::Instance>& Batcher::outlines(Primitive primitive) con
 
 int Batcher::batchCount() const {
     int count = 0;
-    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (const Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         count += static_cast<int>(
             std::count_if(lists->begin(), lists->end(), [](const auto& l) { return !l.empty(); }));
     }
@@ -279,7 +352,7 @@ int Batcher::batchCount() const {
 
 std::size_t Batcher::instanceCount() const {
     std::size_t count = 0;
-    for (const Lists* lists : {&opaque_, &transparent_, &outlines_}) {
+    for (const Lists* lists : {&opaque_, &floors_, &transparent_, &outlines_}) {
         for (const auto& list : *lists) {
             count += list.size();
         }

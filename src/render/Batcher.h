@@ -1,16 +1,18 @@
 // Batcher: gathers what the scene shows into one instance list per primitive, so that hundreds
 // of packages cost a handful of draw calls. Opaque, see-through and outlined instances are kept
-// apart (they are drawn with different states). The renderer's shadow map gives the shadows.
+// apart (they are drawn with different states), and the opaque floors apart from the rest: they
+// only receive shadows, and are drawn last. The renderer's shadow map gives the shadows.
 // Things are posed as they are drawn: figures walk, carried stacks sway, landed packages squash
 // and stretch, calling stations pulse, what was just shown pops up, cars rear as they set off.
 // Depends on: platform/scene (Scene, GameObject, MeshRenderer), platform/ui/Outline,
 // render/MotionTracker, render/PrimitiveMesh, render/Figure, render/MachineMotion,
-// render/FeedbackCurves.
+// render/FeedbackCurves, render/Theme.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -21,6 +23,7 @@
 namespace depot {
 
 class Scene;
+class GameObject;
 class MotionTracker;
 
 class Batcher {
@@ -31,6 +34,9 @@ class Batcher {
     static constexpr float kOpaqueAlpha = 0.99f;      // colours at least this opaque are opaque
     static constexpr float kAttentionGrowth = 0.12f;  // widest extra width of a calling station
     static constexpr double kAttentionPeriod = 0.8;   // seconds of one pulse
+    // Floors and roads, low and wide, only receive shadows; they are listed apart from the rest.
+    static constexpr float kFloorMostHeight = 0.6f;  // metres
+    static constexpr float kFloorLeastWidth = 6.0f;  // metres
 
     struct Instance {
         glm::mat4 model;
@@ -54,8 +60,15 @@ class Batcher {
     static glm::vec3 AttentionScale(double time);
     // Whether a world Image is drawn as a floor fill by the batcher (and not by the HUD).
     static bool IsFloorFill(std::string_view picture);
+    // Whether an instance's world matrix makes it a floor: lower than kFloorMostHeight and wider
+    // or deeper than kFloorLeastWidth.
+    static bool IsFloor(const glm::mat4& model);
 
+    // The opaque instances that are not floors: they cast the shadows.
     const std::vector<Instance>& opaque(Primitive primitive) const;
+    // The opaque floors, highest first: drawn after everything that stands on them, the depth
+    // test spares the work on the floor's pixels that those hide.
+    const std::vector<Instance>& floors(Primitive primitive) const;
     const std::vector<Instance>& transparent(Primitive primitive) const;
     // Enlarged copies of outlined meshes, drawn inside out behind them.
     const std::vector<Instance>& outlines(Primitive primitive) const;
@@ -67,7 +80,26 @@ class Batcher {
     using Lists = std::array<std::vector<Instance>, kPrimitiveCount>;
     static std::size_t Slot(Primitive primitive) { return static_cast<std::size_t>(primitive); }
 
+    // What Collect's first pass learns of every shown object.
+    struct Seen {
+        std::unordered_map<const GameObject*, glm::mat4> toWorld;
+        std::unordered_map<const GameObject*, bool> moving;  // by the motion tracker
+    };
+    static Seen See(const Scene& scene, MotionTracker& motion, double now);
+    // The object's matrix with its poses: a carried stack's sway, the pop-up of what was just
+    // shown, a car's pull-away, a landed package's bounce, a calling station's pulse.
+    static glm::mat4 Posed(const GameObject& object, const glm::mat4& toWorld, const Seen& seen,
+                           const MotionTracker& motion, double now);
+    void AddFloorFill(const GameObject& object, const glm::mat4& toWorld);
+    // The object's meshes and their outlines; returns the first mesh (its body), if any.
+    const MeshRenderer* AddMeshes(const GameObject& object, const glm::mat4& posed);
+    // What the renderer adds to a belt (its slats), a wheel (its hub) and a figure (its limbs).
+    void AddMovingParts(const GameObject& object, const MeshRenderer& body, const glm::mat4& posed,
+                        const Seen& seen, double now);
+    void SortFloors();
+
     Lists opaque_;
+    Lists floors_;
     Lists transparent_;
     Lists outlines_;
 };

@@ -10,6 +10,7 @@
 #include "render/Batcher.h"
 #include "render/FeedbackCurves.h"
 #include "render/ParticleBursts.h"
+#include "render/Theme.h"
 
 namespace depot {
 
@@ -45,10 +46,10 @@ void EventFeedback::Poll(const GameEvents& events, const Scene& scene, ParticleB
         switch (posted[read_].kind) {
             case GameEventKind::upgradeStep:
             case GameEventKind::workerHired:
-                bursts.Start(feet + glm::vec3{0.0f, kAboveFeet, 0.0f}, kStepColor, now);
+                bursts.Start(feet + glm::vec3{0.0f, kAboveFeet, 0.0f}, theme::kStepBurst, now);
                 break;
             case GameEventKind::levelUp:
-                bursts.Start(feet + glm::vec3{0.0f, kAboveFeet, 0.0f}, kLevelUpColor, now);
+                bursts.Start(feet + glm::vec3{0.0f, kAboveFeet, 0.0f}, theme::kLevelUpBurst, now);
                 rings_.push_back({feet + glm::vec3{0.0f, kRingHeight, 0.0f}, now});
                 break;
             default:
@@ -70,7 +71,7 @@ void EventFeedback::AddTo(Batcher& batcher, double now) const {
         const float across = FeedbackCurves::RingDiameter(age);
         const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), ring.centre),
                                            {across, kRingThickness, across});
-        glm::vec4 color = kRingColor;
+        glm::vec4 color = theme::kLevelUpRing;
         color.w = opacity * (Batcher::kOpaqueAlpha - 0.01f);
         batcher.Add(Primitive::Torus, {model, color});
     }

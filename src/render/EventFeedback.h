@@ -3,14 +3,13 @@
 // hires a worker, and a flourish when the player's level rises (a golden burst and a ring that
 // grows out from him and fades).
 // Depends on: glm, platform/events/GameEvents, platform/scene (Scene, GameObject),
-// render/Batcher, render/ParticleBursts, render/FeedbackCurves.
+// render/Batcher, render/ParticleBursts, render/FeedbackCurves, render/Theme.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 namespace depot {
 
@@ -21,10 +20,7 @@ class Scene;
 
 class EventFeedback {
   public:
-    static constexpr glm::vec4 kStepColor{0.35f, 0.9f, 1.0f, 1.0f};
-    static constexpr glm::vec4 kLevelUpColor{1.0f, 0.82f, 0.2f, 1.0f};
-    static constexpr glm::vec4 kRingColor{1.0f, 0.9f, 0.4f, 1.0f};  // its opacity fades
-    static constexpr float kAboveFeet = 1.0f;                       // metres, where a burst starts
+    static constexpr float kAboveFeet = 1.0f;  // metres, where a burst starts
 
     // Starts the feedback of every event posted since the last call, at the scene's courier.
     void Poll(const GameEvents& events, const Scene& scene, ParticleBursts& bursts, double now);

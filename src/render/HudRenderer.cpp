@@ -28,44 +28,21 @@
 #include "platform/ui/UiRect.h"
 #include "render/Batcher.h"
 #include "render/FloatingJoystick.h"
+#include "render/ImGuiConvert.h"
 #include "render/ModelIcon.h"
 #include "render/PointerArrow.h"
+#include "render/Theme.h"
 #include "render/Window.h"
 
 namespace depot {
+
+using namespace theme;
 
 namespace {
 
 constexpr std::array<std::string_view, 2> kFontFiles{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-
-constexpr float kCornerRounding = 28.0f;  // reference pixels
-constexpr float kRingThickness = 0.16f;   // of a ring's diameter
-constexpr glm::vec4 kSliderTrack{0.1f, 0.12f, 0.2f, 0.55f};
-constexpr glm::vec4 kSliderFill{0.32f, 0.86f, 0.36f, 1.0f};
-constexpr glm::vec4 kCoinGold{1.0f, 0.78f, 0.12f, 1.0f};
-constexpr glm::vec4 kDisabledTint{0.55f, 0.55f, 0.55f, 0.75f};  // a button that is off
-constexpr glm::vec4 kBadgeBlue{0.2f, 0.45f, 0.95f, 1.0f};
-constexpr glm::vec4 kBadgeRing{1.0f, 1.0f, 1.0f, 0.95f};
-constexpr glm::vec4 kIconWhite{1.0f, 1.0f, 1.0f, 0.95f};
-constexpr glm::vec4 kGearHole{0.1f, 0.14f, 0.28f, 1.0f};
-constexpr glm::vec4 kParcelTape{0.95f, 0.9f, 0.75f, 0.95f};
-constexpr glm::vec4 kCoinRim{0.85f, 0.55f, 0.05f, 1.0f};
-constexpr glm::vec4 kIconDisc{0.08f, 0.1f, 0.2f, 0.7f};
-constexpr glm::vec4 kIconAccent{1.0f, 0.6f, 0.1f, 1.0f};
-constexpr float kFlyingCoinRadius = 22.0f;  // reference pixels
-constexpr glm::vec4 kArrowYellow{1.0f, 0.85f, 0.1f, 1.0f};
-constexpr glm::vec4 kArrowEdge{0.35f, 0.2f, 0.0f, 0.9f};
-constexpr float kIconShare = 0.62f;  // of a button's height, the icon at its left
-
-ImU32 Color(glm::vec4 color) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w));
-}
-
-ImVec2 Im(glm::vec2 point) {
-    return ImVec2(point.x, point.y);
-}
 
 bool Names(std::string_view picture, std::initializer_list<std::string_view> words) {
     std::string lower(picture);
@@ -98,7 +75,7 @@ void DrawIcon(ImDrawList& list, std::string_view picture, const HudRect& rect, g
                                Im(c + glm::vec2(0.22f, 0.0f) * side), Color(kBadgeBlue * tint));
     } else if (Names(picture, {"coin"})) {
         list.AddCircleFilled(Im(c), 0.45f * side, Color(kCoinGold * tint), 28);
-        list.AddCircle(Im(c), 0.34f * side, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint), 28,
+        list.AddCircle(Im(c), 0.34f * side, Color(kCoinRim * tint), 28,
                        std::max(1.0f, 0.06f * side));
     } else if (Names(picture, {"gear"})) {
         constexpr int kTeeth = 8;
@@ -149,7 +126,8 @@ void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec
     const glm::vec2 front = c + glm::vec2(0.0f, 0.12f) * side;
     const glm::vec2 half{0.4f * side, 0.26f * side};
     const float lift = 0.22f * side;  // the top face, seen from above
-    const glm::vec4 top = glm::vec4(glm::min(glm::vec3(color) * 1.25f, glm::vec3(1.0f)), color.w);
+    const glm::vec4 top =
+        glm::vec4(glm::min(glm::vec3(color) * kParcelTopLight, glm::vec3(1.0f)), color.w);
     list.AddRectFilled(Im(front - half), Im(front + half), Color(color * tint), 0.08f * side);
     list.AddQuadFilled(Im(front + glm::vec2(-half.x, -half.y)),
                        Im(front + glm::vec2(-half.x + lift, -half.y - lift)),
@@ -162,8 +140,7 @@ void DrawParcel(ImDrawList& list, const HudRect& rect, glm::vec4 color, glm::vec
                        Im(front + glm::vec2(-0.06f * side + 0.5f * lift, -half.y - lift)),
                        Im(front + glm::vec2(0.06f * side + 0.5f * lift, -half.y - lift)),
                        Im(front + glm::vec2(0.06f * side, -half.y)), tape);
-    list.AddRect(Im(front - half), Im(front + half),
-                 Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.35f) * tint), 0.08f * side, 0,
+    list.AddRect(Im(front - half), Im(front + half), Color(kParcelEdge * tint), 0.08f * side, 0,
                  std::max(1.0f, 0.04f * side));
 }
 
@@ -253,7 +230,7 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
     if (Names(image.picture, {"ring", "circle", "radial"})) {
         const float thickness = side * kRingThickness;
         const float radius = 0.5f * side - 0.5f * thickness;
-        list.AddCircle(Im(centre), radius, Color(color * glm::vec4(1, 1, 1, 0.25f)), 48, thickness);
+        list.AddCircle(Im(centre), radius, Color(color * kRingTrack), 48, thickness);
         if (fill > 0.0f) {
             const float start = -0.5f * std::numbers::pi_v<float>;
             list.PathArcTo(Im(centre), radius, start,
@@ -266,8 +243,8 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
         !Names(image.picture, {"button"})) {
         const float radius = 0.5f * side;
         list.AddCircleFilled(Im(centre), radius, Color(kCoinGold * tint), 32);
-        list.AddCircle(Im(centre), radius * 0.78f, Color(glm::vec4(0.85f, 0.55f, 0.05f, 1) * tint),
-                       32, std::max(1.0f, radius * 0.1f));
+        list.AddCircle(Im(centre), radius * kCoinRimShare, Color(kCoinRim * tint), 32,
+                       std::max(1.0f, radius * kCoinRimWidth));
         return;
     }
     if (Names(image.picture, {"arrow", "pointer", "hand"})) {
@@ -283,8 +260,8 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
     if (Names(image.picture, {"badge"})) {
         const float radius = 0.5f * side;
         list.AddCircleFilled(Im(centre), radius, Color(kBadgeBlue * tint), 40);
-        list.AddCircle(Im(centre), radius * 0.92f, Color(kBadgeRing * tint), 40,
-                       std::max(2.0f, radius * 0.1f));
+        list.AddCircle(Im(centre), radius * kBadgeRingShare, Color(kBadgeRing * tint), 40,
+                       std::max(2.0f, radius * kBadgeRingWidth));
         return;
     }
     const float rounding =
@@ -295,9 +272,9 @@ void DrawImage(ImDrawList& list, const Image& image, const HudRect& rect, float 
     const glm::vec2 filledMax = rect.min + glm::vec2(rect.size.x * fill, rect.size.y);
     list.PushClipRect(Im(rect.min), Im(filledMax), true);
     // A soft shade under the shape gives it some depth.
-    list.AddRectFilled(Im(rect.min + glm::vec2(0.0f, 0.06f * side)),
-                       Im(rect.max() + glm::vec2(0.0f, 0.06f * side)),
-                       Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * color.w)), rounding);
+    const glm::vec2 down{0.0f, kDropShadeOffset * side};
+    list.AddRectFilled(Im(rect.min + down), Im(rect.max() + down),
+                       Color(kDropShade * glm::vec4(1.0f, 1.0f, 1.0f, color.w)), rounding);
     list.AddRectFilled(Im(rect.min), Im(rect.max()), Color(color), rounding);
     list.PopClipRect();
     DrawIcon(list, image.picture, rect, tint);
@@ -400,9 +377,9 @@ void HudRenderer::DrawLabel(ImDrawList& list, const std::string& text, glm::vec2
         points *= maxWidth / widest;
     }
     const float lineHeight = extentOf(points, "Ag").y;
-    const bool light = 0.3f * color.x + 0.59f * color.y + 0.11f * color.z > 0.5f;
-    const ImU32 shade = Color(glm::vec4(0.05f, 0.07f, 0.15f, 0.8f * color.w));
-    const float outline = std::max(1.0f, points * 0.06f);
+    const bool light = 0.3f * color.x + 0.59f * color.y + 0.11f * color.z > kLightTextLuma;
+    const ImU32 shade = Color(kTextOutline * glm::vec4(1.0f, 1.0f, 1.0f, color.w));
+    const float outline = std::max(1.0f, points * kTextOutlineShare);
     float y = centre.y - 0.5f * lineHeight * static_cast<float>(lines.size());
     for (const std::string_view line : lines) {
         const glm::vec2 at{centre.x - 0.5f * extentOf(points, line).x, y};
@@ -458,10 +435,10 @@ void HudRenderer::DrawCoins(const MoneyTexts& money, float scale) {
             continue;
         }
         const glm::vec2 at = coin.Position();
-        const float shrink = 1.0f - 0.4f * coin.Progress();
+        const float shrink = 1.0f - kFlyingCoinShrink * coin.Progress();
         list.AddCircleFilled(Im(at), radius * shrink, Color(kCoinGold), 20);
-        list.AddCircle(Im(at), radius * shrink * 0.72f, Color(kCoinRim), 20,
-                       std::max(1.0f, 0.18f * radius));
+        list.AddCircle(Im(at), radius * shrink * kFlyingCoinRimShare, Color(kCoinRim), 20,
+                       std::max(1.0f, kFlyingCoinRimWidth * radius));
     }
 }
 
@@ -582,22 +559,25 @@ void HudRenderer::DrawJoystick(const FloatingJoystick& joystick, const HudLayout
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float radius = FloatingJoystick::kRadius * layout.scale();
     const glm::vec2 base = layout.ToWindow(joystick.base());
-    list.AddCircleFilled(Im(base), radius, Color({0.1f, 0.12f, 0.2f, 0.22f}), 48);
-    list.AddCircle(Im(base), radius, Color({1.0f, 1.0f, 1.0f, 0.75f}), 48,
-                   std::max(2.0f, radius * 0.06f));
+    list.AddCircleFilled(Im(base), radius, Color(kJoystickBase), 48);
+    list.AddCircle(Im(base), radius, Color(kJoystickRim), 48,
+                   std::max(2.0f, radius * kJoystickRimWidth));
     const glm::vec2 knob = layout.ToWindow(joystick.knob());
-    list.AddCircleFilled(Im(knob), radius * 0.42f, Color({1.0f, 1.0f, 1.0f, 0.9f}), 32);
-    list.AddCircle(Im(knob), radius * 0.42f, Color({0.2f, 0.3f, 0.5f, 0.5f}), 32, 2.0f);
+    const float knobRadius = radius * kJoystickKnobShare;
+    list.AddCircleFilled(Im(knob), knobRadius, Color(kJoystickKnob), 32);
+    list.AddCircle(Im(knob), knobRadius, Color(kJoystickKnobRim), 32, kJoystickKnobRimWidth);
 }
 
 void HudRenderer::DrawNotice(const std::string& text, const HudLayout& layout) {
     ImDrawList& list = overlay();
     const glm::vec2 canvas = layout.canvasSize();
     const HudRect box =
-        layout.ToWindow(HudRect{{canvas.x * 0.06f, canvas.y - 420.0f}, {canvas.x * 0.88f, 150.0f}});
-    list.AddRectFilled(Im(box.min), Im(box.max()), Color({0.08f, 0.1f, 0.2f, 0.85f}),
+        layout.ToWindow(HudRect{{canvas.x * kNoticeMargin, canvas.y - kNoticeTop},
+                                {canvas.x * (1.0f - 2.0f * kNoticeMargin), kNoticeHeight}});
+    list.AddRectFilled(Im(box.min), Im(box.max()), Color(kNoticeBox),
                        kCornerRounding * layout.scale());
-    DrawLabel(list, text, box.centre(), 34.0f * layout.scale(), {1, 1, 1, 1}, box.size.x * 0.94f);
+    DrawLabel(list, text, box.centre(), kNoticePoints * layout.scale(), kWhite,
+              box.size.x * kNoticeTextShare);
 }
 
 int HudRenderer::EndFrame() {

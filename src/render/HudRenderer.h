@@ -8,7 +8,7 @@
 // Also draws the floating joystick and short notices.
 // Depends on: Dear ImGui (SDL2 and OpenGL3 back ends), render/Window, render/HudLayout,
 // render/HudHitAreas, render/FloatingJoystick, render/WorldLabels, render/MoneyTexts,
-// render/ModelIcon, platform/scene, platform/ui.
+// render/ModelIcon, render/Theme, render/ImGuiConvert, platform/scene, platform/ui.
 #pragma once
 
 #include <functional>

@@ -5,12 +5,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/Theme.h"
+
 namespace depot {
 
 namespace {
-constexpr glm::vec4 kSlatColor{0.42f, 0.42f, 0.46f, 1.0f};
-constexpr glm::vec4 kHubColor{0.75f, 0.76f, 0.8f, 1.0f};
-constexpr float kAboveBelt = 0.012f;  // metres over the belt's top
+constexpr float kAboveBelt = 0.012f;     // metres over the belt's top
+constexpr float kSlatThickness = 0.02f;  // metres
+constexpr float kHubReach = 1.08f;       // of the wheel's height, so the hub shows at its rim
 }  // namespace
 
 std::vector<float> MachineMotion::SlatPositions(float length, double time) {
@@ -31,8 +33,8 @@ std::vector<Batcher::Instance> MachineMotion::BeltSlats(const glm::mat4& beltToW
     std::vector<Batcher::Instance> slats;
     for (const float x : SlatPositions(size.x, time)) {
         glm::mat4 model = glm::translate(beltToWorld, {x, 0.5f * size.y + kAboveBelt, 0.0f});
-        model = glm::scale(model, {kSlatWidth, 0.02f, kSlatDepth * size.z});
-        slats.push_back({model, kSlatColor});
+        model = glm::scale(model, {kSlatWidth, kSlatThickness, kSlatDepth * size.z});
+        slats.push_back({model, theme::kBeltSlat});
     }
     return slats;
 }
@@ -47,8 +49,8 @@ float MachineMotion::WheelTurn(glm::vec3 centre, glm::vec3 forward, float diamet
 Batcher::Instance MachineMotion::WheelHub(const glm::mat4& wheelToWorld, glm::vec3 size,
                                           float turn) {
     glm::mat4 model = glm::rotate(wheelToWorld, turn, {0.0f, 1.0f, 0.0f});
-    model = glm::scale(model, {kHubLength * size.x, size.y * 1.08f, kHubThickness * size.z});
-    return {model, kHubColor};
+    model = glm::scale(model, {kHubLength * size.x, size.y * kHubReach, kHubThickness * size.z});
+    return {model, theme::kWheelHub};
 }
 
 }  // namespace depot

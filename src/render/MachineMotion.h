@@ -2,7 +2,7 @@
 // a conveyor belt toward its stock table, and a hub bar on each wheel that turns with the
 // distance the car has come. Objects are known by their names in the scene data ("Belt",
 // "Wheel ..."). Pure functions of the object's matrix and the time, so they can be tested.
-// Depends on: glm, render/Batcher.
+// Depends on: glm, render/Batcher, render/Theme.
 #pragma once
 
 #include <string_view>

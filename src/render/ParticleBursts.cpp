@@ -14,7 +14,10 @@ namespace depot {
 
 namespace {
 constexpr float kHeightAbove = 0.3f;  // metres above the object's origin where a burst starts
-}
+constexpr float kSlowSpread = 0.65f;  // of the sideways speed, every other particle's
+constexpr float kSpin = 6.0f;         // radians a second a particle tumbles
+constexpr glm::vec3 kSpinAxis{0.3f, 1.0f, 0.2f};
+}  // namespace
 
 void ParticleBursts::Poll(const Scene& scene, double now) {
     std::unordered_map<std::uint64_t, int> seen;
@@ -48,14 +51,14 @@ std::optional<Batcher::Instance> ParticleBursts::ParticleAt(const Burst& burst, 
     const float t = static_cast<float>(age);
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(index) / kParticles;
     // Every other particle flies a little slower and higher, so the burst has some depth.
-    const float spread = index % 2 == 0 ? 1.0f : 0.65f;
+    const float spread = index % 2 == 0 ? 1.0f : kSlowSpread;
     const glm::vec3 out{std::cos(angle), 0.0f, std::sin(angle)};
     const glm::vec3 position =
         burst.origin + out * (kSpeedOut * spread * t) +
         glm::vec3{0.0f, kSpeedUp * (2.0f - spread) * t - 0.5f * kGravity * t * t, 0.0f};
     const float size = kParticleSize * (1.0f - t / static_cast<float>(kLife));
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position);
-    model = glm::rotate(model, angle + 6.0f * t, glm::vec3{0.3f, 1.0f, 0.2f});
+    model = glm::rotate(model, angle + kSpin * t, kSpinAxis);
     model = glm::scale(model, glm::vec3{std::max(size, 0.0f)});
     return Batcher::Instance{model, burst.color};
 }

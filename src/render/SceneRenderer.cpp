@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -10,23 +11,39 @@
 #include "platform/Log.h"
 #include "render/PrimitiveMesh.h"
 #include "render/ShadowFrustum.h"
+#include "render/Theme.h"
 
 namespace depot {
 
 namespace {
 
-// The key light shines from the left and a little behind the depot, so shadows fall to the
-// right and toward the camera, where they are seen.
-constexpr glm::vec3 kToKeyLight{-0.45f, 1.0f, 0.25f};
-constexpr float kNormalOffsetTexels = 1.5f;  // receivers look up their shadow this far out
-constexpr GLint kShadowUnit = 1;             // texture unit of the shadow map
-constexpr GLfloat kDepthSlopeBias = 1.5f;    // the casters' polygon offset, against acne
-constexpr GLfloat kDepthUnitBias = 3.0f;
+constexpr GLint kShadowUnit = 1;  // texture unit of the shadow map
 
-// Light: a warm key light from above and the left that casts the shadows, a cool fill from the
-// camera's side that keeps the shadowed faces blue rather than black, a sky-and-ground ambient
-// so colours stay bright, and a soft rim where a surface turns away from the eye, so that
-// objects stand out from the floor. The scene's tint colours the key light and the ambient.
+// A GLSL float literal that reads back as `value`.
+std::string Glsl(float value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+std::string Glsl(glm::vec3 value) {
+    return fmt::format("vec3({}, {}, {})", Glsl(value.x), Glsl(value.y), Glsl(value.z));
+}
+
+// The theme's light as constants of the mesh shader (see Theme.h for what each light does).
+std::string LightConstants() {
+    return "const vec3 kKey = " + Glsl(theme::kKeyLight) + ";\n" +
+           "const vec3 kToFill = normalize(" + Glsl(theme::kToFillLight) + ");\n" +
+           "const vec3 kFill = " + Glsl(theme::kFillLight) + ";\n" +
+           "const vec3 kSkyAmbient = " + Glsl(theme::kSkyAmbient) + ";\n" +
+           "const vec3 kGroundAmbient = " + Glsl(theme::kGroundAmbient) + ";\n" +
+           "const vec3 kRim = " + Glsl(theme::kRimLight) + ";\n" +
+           "const float kRimSharpness = " + Glsl(theme::kRimSharpness) + ";\n";
+}
+
+// Lit by the theme's light; the scene's tint colours the key light and the ambient.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,9 +75,13 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragmentShader = R"(
+constexpr const char* kMeshFragmentPrecision = R"(
 precision highp float;
 precision highp sampler2DShadow;
+)";
+
+// After the precision and the light's constants.
+constexpr const char* kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
@@ -69,40 +90,29 @@ uniform vec3 uEye;
 uniform vec3 uLightTint;
 uniform vec3 uToKey;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 out vec4 fragColor;
-const vec3 kKey = vec3(0.66, 0.56, 0.42);
-const vec3 kToFill = normalize(vec3(0.5, 0.35, -0.8));
-const vec3 kFill = vec3(0.12, 0.16, 0.24);
-const vec3 kSkyAmbient = vec3(0.47, 0.52, 0.60);
-const vec3 kGroundAmbient = vec3(0.36, 0.34, 0.33);
-const vec3 kRim = vec3(0.2, 0.21, 0.24);
 float KeyLightReaching() {
     vec3 at = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) {
         return 1.0;
     }
-    // Bilinear percentage-closer filtering from four nearest compares: the edge blends over a
-    // texel, as a linear filter of the compared depth would, which software renderers do slowly.
-    vec2 texels = at.xy / uShadowTexel - 0.5;
-    vec2 base = floor(texels);
-    vec2 blend = texels - base;
-    vec2 uv = (base + 0.5) * uShadowTexel;
-    float lowRow = mix(texture(uShadowMap, vec3(uv, at.z)),
-                       texture(uShadowMap, vec3(uv + vec2(uShadowTexel, 0.0), at.z)), blend.x);
-    float highRow = mix(texture(uShadowMap, vec3(uv + vec2(0.0, uShadowTexel), at.z)),
-                        texture(uShadowMap, vec3(uv + vec2(uShadowTexel), at.z)), blend.x);
-    return mix(lowRow, highRow, blend.y);
+    // The map's linear filter blends the four nearest compares (percentage-closer filtering):
+    // the edge is soft over a texel, in one tap.
+    return texture(uShadowMap, at);
 }
 void main() {
     vec3 n = normalize(vNormal);
     float facingKey = dot(n, uToKey);
-    float key = facingKey > 0.0 ? facingKey * KeyLightReaching() : 0.0;
+    // Only faces toward the key light look up their shadow.
+    float key = 0.0;
+    if (facingKey > 0.0) {
+        key = facingKey * KeyLightReaching();
+    }
     float fill = max(dot(n, kToFill), 0.0);
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float facing = abs(dot(n, normalize(uEye - vWorld)));
     vec3 lit = vColor.rgb * (ambient + kKey * key + kFill * fill) * uLightTint +
-               kRim * pow(1.0 - facing, 3.0);
+               kRim * pow(1.0 - facing, kRimSharpness);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
@@ -116,13 +126,6 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    // Floors and roads, low and wide, only receive: they are left out of the map.
-    float height = length(aModel1.xyz);
-    float width = max(length(aModel0.xyz), length(aModel2.xyz));
-    if (height < 0.6 && width > 6.0) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
     gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
                   vec4(aPosition, 1.0);
 }
@@ -151,8 +154,8 @@ GLuint CompileShader(GLenum kind, const std::string& source) {
     return shader;
 }
 
-GLuint LinkProgram(const std::string& header, const char* vertexSource,
-                   const char* fragmentSource) {
+GLuint LinkProgram(const std::string& header, const std::string& vertexSource,
+                   const std::string& fragmentSource) {
     const GLuint vertex = CompileShader(GL_VERTEX_SHADER, header + vertexSource);
     const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, header + fragmentSource);
     GLuint program = 0;
@@ -195,7 +198,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const char* shaderHeader) {
 }
 
 bool SceneRenderer::Build(const std::string& header) {
-    meshProgram_ = LinkProgram(header, kMeshVertexShader, kMeshFragmentShader);
+    meshProgram_ = LinkProgram(header, kMeshVertexShader,
+                               kMeshFragmentPrecision + LightConstants() + kMeshFragmentShader);
     depthProgram_ = LinkProgram(header, kDepthVertexShader, kDepthFragmentShader);
     shadowMap_ = ShadowMap::Create();
     if (!meshProgram_ || !depthProgram_ || !shadowMap_) {
@@ -207,7 +211,6 @@ bool SceneRenderer::Build(const std::string& header) {
     toKey_ = glGetUniformLocation(meshProgram_, "uToKey");
     lightViewProjection_ = glGetUniformLocation(meshProgram_, "uLightViewProjection");
     normalOffset_ = glGetUniformLocation(meshProgram_, "uNormalOffset");
-    shadowTexel_ = glGetUniformLocation(meshProgram_, "uShadowTexel");
     depthLightViewProjection_ = glGetUniformLocation(depthProgram_, "uLightViewProjection");
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), kShadowUnit);
@@ -293,6 +296,24 @@ int SceneRenderer::DrawList(const MeshBuffers& mesh, const std::vector<Batcher::
     return DrawUploaded(mesh, list.size());
 }
 
+int SceneRenderer::DrawOpaque(Primitive primitive, const std::vector<Batcher::Instance>& list,
+                              bool uploaded) {
+    if (list.empty()) {
+        return 0;
+    }
+    const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(primitive)];
+    if (!uploaded) {
+        Upload(mesh, list);
+    }
+    // A plane is seen from both sides.
+    if (primitive == Primitive::Plane) {
+        glDisable(GL_CULL_FACE);
+    }
+    const int drawCalls = DrawUploaded(mesh, list.size());
+    glEnable(GL_CULL_FACE);
+    return drawCalls;
+}
+
 int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightViewProjection) {
     int drawCalls = 0;
     shadowMap_->Begin();
@@ -301,7 +322,7 @@ int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightV
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kDepthSlopeBias, kDepthUnitBias);
+    glPolygonOffset(theme::kShadowSlopeBias, theme::kShadowUnitBias);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
@@ -324,7 +345,7 @@ int SceneRenderer::DrawShadowMap(const Batcher& batcher, const glm::mat4& lightV
 int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm::mat4& projection,
                         glm::ivec2 viewport, const Light& light) {
     const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 toKey = glm::normalize(kToKeyLight);
+    const glm::vec3 toKey = glm::normalize(theme::kToKeyLight);
     const glm::mat4 lightViewProjection =
         ShadowFrustum::Fit(viewProjection, toKey, ShadowMap::kResolution);
     int drawCalls = DrawShadowMap(batcher, lightViewProjection);
@@ -348,23 +369,19 @@ int SceneRenderer::Draw(const Batcher& batcher, const glm::mat4& view, const glm
     // The light's clip space is 2 units across its footprint.
     const float texelMetres = 2.0f / glm::length(glm::vec3(lightViewProjection[0])) /
                               static_cast<float>(ShadowMap::kResolution);
-    glUniform1f(normalOffset_, kNormalOffsetTexels * texelMetres);
-    glUniform1f(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kResolution));
+    glUniform1f(normalOffset_, theme::kShadowNormalOffset * texelMetres);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
     glActiveTexture(GL_TEXTURE0);
+    // Everything that stands on the floors before the floors: the depth test then skips the
+    // floors' hidden pixels, which would each have sampled the shadow map.
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
         const auto primitive = static_cast<Primitive>(slot);
-        const auto& list = batcher.opaque(primitive);
-        if (list.empty()) {
-            continue;
-        }
-        // A plane is seen from both sides.
-        if (primitive == Primitive::Plane) {
-            glDisable(GL_CULL_FACE);
-        }
-        drawCalls += DrawUploaded(meshes_[slot], list.size());
-        glEnable(GL_CULL_FACE);
+        drawCalls += DrawOpaque(primitive, batcher.opaque(primitive), true);
+    }
+    for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
+        const auto primitive = static_cast<Primitive>(slot);
+        drawCalls += DrawOpaque(primitive, batcher.floors(primitive), false);
     }
     glCullFace(GL_FRONT);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {

@@ -1,9 +1,10 @@
 // SceneRenderer: draws the Batcher's instance lists with OpenGL: one instanced draw call per
-// non-empty list, first into the key light's shadow map (the opaque casters), then to the screen,
+// non-empty list, first into the key light's shadow map (the opaque casters), then to the screen
+// (the floors after what stands on them, so that the depth test spares their hidden pixels),
 // lit by a warm key light whose shadows have soft edges, a cool fill and a sky-and-ground
 // ambient. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 both have.
 // Depends on: render/Gl, render/Batcher, render/PrimitiveMesh, render/ShadowMap,
-// render/ShadowFrustum.
+// render/ShadowFrustum, render/Theme.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "render/Batcher.h"
 #include "render/Gl.h"
 #include "render/ShadowMap.h"
+#include "render/Theme.h"
 
 namespace depot {
 
@@ -30,7 +32,7 @@ class SceneRenderer {
 
     // The sky behind the scene and the tint of its sun and ambient light.
     struct Light {
-        glm::vec3 sky{0.56f, 0.80f, 0.95f};
+        glm::vec3 sky = theme::kSky;
         glm::vec3 tint{1.0f};
     };
 
@@ -54,7 +56,10 @@ class SceneRenderer {
     static void Upload(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
     static int DrawUploaded(const MeshBuffers& mesh, std::size_t count);
     static int DrawList(const MeshBuffers& mesh, const std::vector<Batcher::Instance>& list);
-    // Draws the opaque casters into the shadow map, leaving each opaque list uploaded.
+    // An opaque list, uploaded first unless the shadow pass left it `uploaded`.
+    int DrawOpaque(Primitive primitive, const std::vector<Batcher::Instance>& list, bool uploaded);
+    // Draws the opaque casters (not the floors) into the shadow map, leaving each opaque list
+    // uploaded.
     int DrawShadowMap(const Batcher& batcher, const glm::mat4& lightViewProjection);
 
     GLuint meshProgram_ = 0;
@@ -64,7 +69,6 @@ class SceneRenderer {
     GLint toKey_ = -1;
     GLint lightViewProjection_ = -1;
     GLint normalOffset_ = -1;
-    GLint shadowTexel_ = -1;
     GLuint depthProgram_ = 0;
     GLint depthLightViewProjection_ = -1;
     std::unique_ptr<ShadowMap> shadowMap_;

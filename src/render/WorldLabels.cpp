@@ -25,6 +25,8 @@ namespace depot {
 
 namespace {
 
+constexpr int kPushPasses = 3;  // a label inside a block is pushed off the others this often
+
 bool Overlap(const HudRect& a, const HudRect& b) {
     return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }
@@ -226,7 +228,7 @@ std::vector<WorldLabels::Block> WorldLabels::Collect(const Scene& scene, const H
             block = blocks.end() - 1;
         }
         // Inside a block, a label is pushed off the ones before it.
-        for (int pass = 0; pass < 3; ++pass) {
+        for (int pass = 0; pass < kPushPasses; ++pass) {
             for (const Label& before : block->labels) {
                 if (Overlap(rect, before.rect)) {
                     rect = PushedOff(rect, before.rect);

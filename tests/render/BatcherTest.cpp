@@ -86,6 +86,23 @@ TEST_F(BatcherScene, keepsSeeThroughColoursApartFromOpaqueOnes) {
     EXPECT_EQ(batcher.opaque(Primitive::Plane).size(), 1u);
 }
 
+TEST_F(BatcherScene, listsFloorsApartFromWhatStandsOnThemHighestFirst) {
+    Mesh(Object("Ground", {0, -0.07f, 0}), Primitive::Box, {240, 0.1f, 240});
+    Mesh(Object("Floor", {0, -0.25f, 0}), Primitive::Box, {36, 0.5f, 20});
+    Mesh(Object("Wall", {0, 0.8f, 10}), Primitive::Box, {36, 1.6f, 0.4f});
+    Mesh(Object("Crate", {2, 0.5f, 0}), Primitive::Box);
+    Step();
+    Collect();
+    ASSERT_EQ(batcher.floors(Primitive::Box).size(), 2u);
+    EXPECT_FLOAT_EQ(batcher.floors(Primitive::Box)[0].model[3].y, -0.25f)
+        << "the floor, whose top is at 0, before the ground under it";
+    EXPECT_EQ(batcher.opaque(Primitive::Box).size(), 2u) << "a long wall is not a floor";
+    EXPECT_EQ(batcher.batchCount(), 2);
+
+    batcher.Add(Primitive::Box, {glm::scale(glm::mat4(1.0f), {8, 0.1f, 8}), glm::vec4(1.0f)});
+    EXPECT_EQ(batcher.floors(Primitive::Box).size(), 3u) << "one added after Collect, too";
+}
+
 TEST_F(BatcherScene, addsADarkEnlargedCopyOfOutlinedMeshes) {
     GameObject& package = Object("Carried");
     Mesh(package, Primitive::Box, glm::vec3{0.5f});

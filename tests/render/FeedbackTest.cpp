@@ -9,6 +9,7 @@
 #include "platform/events/GameEvents.h"
 #include "render/Batcher.h"
 #include "render/EventFeedback.h"
+#include "render/Figure.h"
 #include "render/MotionTracker.h"
 #include "render/ParticleBursts.h"
 #include "support/SceneFixture.h"
@@ -101,6 +102,29 @@ TEST_F(FeedbackScene, aMachineShownAfterTheStartPopsUpButNotAtTheStartNorAPackag
         << "a package does not pop";
     Collect(5.1 + FeedbackCurves::kPopSeconds);
     EXPECT_FLOAT_EQ(batcher.opaque(Primitive::Box)[0].model[0][0], 1.0f);
+}
+
+TEST_F(FeedbackScene, aPackageThatHasJustLandedSquashesWithWhatSitsOnIt) {
+    GameObject& package = Object("Package", {0, 0, 0});
+    package.tag = "Orange Ready Package";
+    package.AddComponent<MeshRenderer>();
+    Object("Goods", {0, 1, 0}, &package).AddComponent<MeshRenderer>().primitive = Primitive::Sphere;
+    Step();
+    Collect(1.0);
+    package.transform.SetPosition({1, 0, 0});  // carried, then put down
+    Step();
+    Collect(1.1);
+    Collect(1.1 + Figure::kBounceSeconds / 2);  // the deepest moment of the squash
+    const glm::mat4& box = batcher.opaque(Primitive::Box).at(0).model;
+    const glm::mat4& goods = batcher.opaque(Primitive::Sphere).at(0).model;
+    EXPECT_NEAR(glm::length(glm::vec3(box[1])), 1.0f - Figure::kBounceSquash, 1e-4f);
+    EXPECT_GT(glm::length(glm::vec3(box[0])), 1.0f) << "and spreads";
+    EXPECT_NEAR(goods[3].y, 1.0f - Figure::kBounceSquash, 1e-4f) << "about the package's origin";
+    EXPECT_NEAR(goods[3].x, 1.0f, 1e-4f);
+
+    Collect(1.1 + Figure::kBounceSeconds + Figure::kStretchSeconds);
+    EXPECT_FLOAT_EQ(glm::length(glm::vec3(batcher.opaque(Primitive::Box).at(0).model[1])), 1.0f)
+        << "it has settled";
 }
 
 TEST_F(FeedbackScene, stepsBurstAtTheCourierAndALevelUpAlsoSendsARing) {
