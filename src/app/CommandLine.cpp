@@ -226,7 +226,7 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Stores a value that passed its row's check.
-void Store(const Field& field, const std::string& text, Options& options) {
+void PutInto(const Field& field, const std::string& text, Options& options) {
     std::visit(
         Overloaded{
             [](bool Options::*) {},  // bound to CLI11 itself
@@ -306,7 +306,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     for (std::size_t i = 0; i < std::size(kOptionRows); ++i) {
         if (added[i]->count() > 0) {
-            Store(kOptionRows[i].field, texts[i], options);
+            PutInto(kOptionRows[i].field, texts[i], options);
         }
     }
     const auto given = [&app](const char* name) { return app.get_option(name)->count() > 0; };
