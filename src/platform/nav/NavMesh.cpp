@@ -330,9 +330,19 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
     return ToVec3(nearest->position.data());
 }
 
-glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
+glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     const dtQueryFilter filter;
-    const std::optional<PointOnMesh> start = FindNearest(*query_, filter, from);
+    // A courier walks on from where its last step ended: that step's polygon holds `from`, so the
+    // search for the nearest polygon is only needed when it stands somewhere else.
+    const bool continuesLastMove =
+        lastMovePoly_ != 0 && from.x == lastMoveEnd_.x && from.z == lastMoveEnd_.z;
+    std::optional<PointOnMesh> start;
+    if (continuesLastMove) {
+        start = PointOnMesh{static_cast<dtPolyRef>(lastMovePoly_), ToFloat3(lastMoveEnd_)};
+    } else {
+        start = FindNearest(*query_, filter, from);
+    }
+    lastMovePoly_ = 0;
     if (!start) {
         return from;
     }
@@ -345,8 +355,11 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) const {
     if (dtStatusFailed(status) || visitedCount == 0) {
         return ToVec3(start->position.data());
     }
-    query_->getPolyHeight(visited[static_cast<std::size_t>(visitedCount - 1)], end.data(), &end[1]);
-    return ToVec3(end.data());
+    const dtPolyRef endPoly = visited[static_cast<std::size_t>(visitedCount - 1)];
+    query_->getPolyHeight(endPoly, end.data(), &end[1]);
+    lastMovePoly_ = endPoly;
+    lastMoveEnd_ = ToVec3(end.data());
+    return lastMoveEnd_;
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {

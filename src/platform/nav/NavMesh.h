@@ -4,6 +4,7 @@
 // (private to the .cpp), GLM and the log.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,8 +57,9 @@ class NavMesh {
     // Moves from `from` toward `to` along the surface, sliding along edges and obstacles instead
     // of passing through them. On open floor the result has exactly the x and z of `to`; its y
     // is the surface height there. A `from` off the mesh is first put on its nearest point; with
-    // no mesh near `from` the result is `from` itself.
-    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to) const;
+    // no mesh near `from` the result is `from` itself. A `from` at the end of the previous move
+    // starts on that move's polygon without searching for the nearest one.
+    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 to);
 
     // The corners of a straight-line path from start to end (both put on the mesh first), start
     // and end included. Empty when either has no mesh nearby or end cannot be reached.
@@ -77,6 +79,9 @@ class NavMesh {
     std::shared_ptr<dtNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     NavSettings settings_;
+    // Where the last MoveAlongSurface ended, and on which polygon (a dtPolyRef; 0: none yet).
+    std::uint64_t lastMovePoly_ = 0;
+    glm::vec3 lastMoveEnd_{0.0f};
 };
 
 }  // namespace depot

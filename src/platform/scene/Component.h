@@ -68,7 +68,8 @@ class Component {
 class Behaviour : public Component {
   public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), hasUpdate_(other.hasUpdate_), hasFixedUpdate_(other.hasFixedUpdate_) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -98,10 +99,16 @@ class Behaviour : public Component {
 
   private:
     friend class Scene;
+    template <class Derived, class Base>
+    friend class ComponentOf;
     std::vector<std::string> missingReferencesLogged_;  // not copied: a copy tells its own
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableSent_ = false;  // heard OnEnable and no OnDisable since
+    // Whether the class has an Update / FixedUpdate of its own: the scene calls only those. Set
+    // from the class by ComponentOf; any other behaviour class is taken to have both.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
 };
 
 // Gives a component class its type name and copy operation.
@@ -123,6 +130,16 @@ class ComponentOf : public Base {
     }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // A class that declares no Update of its own (nor has a base between it and Behaviour that
+    // does) names Behaviour's: its member pointer has Behaviour's type.
+    ComponentOf() {
+        if constexpr (std::is_base_of_v<Behaviour, Base>) {
+            this->hasUpdate_ =
+                !std::is_same_v<decltype(&Derived::Update), decltype(&Behaviour::Update)>;
+            this->hasFixedUpdate_ =
+                !std::is_same_v<decltype(&Derived::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
+        }
     }
 };
 

@@ -89,6 +89,12 @@ void Scene::Register(GameObject& object, Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
+        if (behaviour->hasUpdate_) {
+            updaters_.push_back(behaviour);
+        }
+        if (behaviour->hasFixedUpdate_) {
+            fixedUpdaters_.push_back(behaviour);
+        }
     }
 }
 

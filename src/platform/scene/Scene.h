@@ -139,10 +139,12 @@ class Scene {
     int buildIndex_;
     bool alive_ = false;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;     // live objects, scene order
-    std::vector<std::unique_ptr<GameObject>> templates_;   // kept aside for copying
-    std::vector<Behaviour*> behaviours_;                   // of live objects, scene order
-    std::vector<Behaviour*> unstarted_;                    // of behaviours_, not started yet
+    std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, scene order
+    std::vector<std::unique_ptr<GameObject>> templates_;  // kept aside for copying
+    std::vector<Behaviour*> behaviours_;                  // of live objects, scene order
+    std::vector<Behaviour*> unstarted_;                   // of behaviours_, not started yet
+    std::vector<Behaviour*> updaters_;       // of behaviours_, those with an Update, scene order
+    std::vector<Behaviour*> fixedUpdaters_;  // of behaviours_, those with a FixedUpdate
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
     std::vector<PendingRemoval> removals_;                 // by due time
 

@@ -140,9 +140,9 @@ void Scene::StartNewBehaviours() {
 }
 
 void Scene::FixedStep() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = fixedUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = fixedUpdaters_[i];
         if (behaviour->started_ && behaviour->isActiveAndEnabled()) {
             behaviour->FixedUpdate();
         }
@@ -155,9 +155,9 @@ void Scene::FixedStep() {
 }
 
 void Scene::UpdateBehaviours() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = updaters_[i];
         if (behaviour->started_ && behaviour->isActiveAndEnabled()) {
             behaviour->Update();
         }
@@ -180,6 +180,8 @@ void Scene::RemoveDueObjects() {
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(updaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {
             graveyard_.push_back(std::move(object));

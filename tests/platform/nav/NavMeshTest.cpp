@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Yaws, NavMeshYaw,
                                          YawCase{45.0f, {2.0f, 0.0f, -2.0f}, {2.0f, 0.0f, 2.0f}}));
 
 TEST(NavMeshMoveAlongSurface, reachesTheExactTargetOnOpenFloor) {
-    const NavMesh mesh = BuildOrFail({{Floor()}, {Block(6, 6, 1, 1)}});
+    NavMesh mesh = BuildOrFail({{Floor()}, {Block(6, 6, 1, 1)}});
     glm::vec3 position{-3.0f, 0.0f, -3.0f};
     const glm::vec3 directions[] = {{1, 0, 0}, {0, 0, 1}, {-0.6f, 0, 0.8f}, {0.2f, 0, -0.2f}};
     for (const glm::vec3& direction : directions) {
@@ -161,7 +161,7 @@ TEST(NavMeshMoveAlongSurface, reachesTheExactTargetOnOpenFloor) {
 
 TEST(NavMeshMoveAlongSurface, slidesAlongAWallInsteadOfPassingThrough) {
     const NavBox wall = WallAcross(6.0f);
-    const NavMesh mesh = BuildOrFail({{Floor()}, {wall}});
+    NavMesh mesh = BuildOrFail({{Floor()}, {wall}});
     const glm::vec3 start{-3.0f, 0.0f, -1.5f};
     const glm::vec3 diagonalStep = glm::normalize(glm::vec3{1, 0, 1}) * kCourierStep;
 
@@ -176,7 +176,7 @@ TEST(NavMeshMoveAlongSurface, slidesAlongAWallInsteadOfPassingThrough) {
 }
 
 TEST(NavMeshMoveAlongSurface, staysOnTheFloorAtItsEdge) {
-    const NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    NavMesh mesh = BuildOrFail({{Floor()}, {}});
     const glm::vec3 reached =
         mesh.MoveAlongSurface({kFloorHalfSize - 1.0f, 0.0f, 0.0f}, {kFloorHalfSize + 2, 0, 0});
     EXPECT_NEAR(reached.x, kFloorHalfSize - kSettings.agentRadius, kEdgeTolerance);
@@ -185,13 +185,34 @@ TEST(NavMeshMoveAlongSurface, staysOnTheFloorAtItsEdge) {
 
 TEST(NavMeshMoveAlongSurface, startsFromTheNearestPointWhenOffTheMesh) {
     const NavBox machine = Block(0, 0, 1.5f, 1.0f);
-    const NavMesh mesh = BuildOrFail({{Floor()}, {machine}});
+    NavMesh mesh = BuildOrFail({{Floor()}, {machine}});
     const glm::vec3 reached = mesh.MoveAlongSurface({0.0f, 0.0f, 0.8f}, {0.0f, 0.0f, 0.86f});
     EXPECT_FALSE(InsideFootprint(reached, machine, kSettings.agentRadius - kEdgeTolerance));
 }
 
+TEST(NavMeshMoveAlongSurface, startsWhereItIsToldAfterAJumpPastAWall) {
+    NavMesh mesh = BuildOrFail({{Floor()}, {WallAcross(6.0f)}});
+    const glm::vec3 beforeTheWall = mesh.MoveAlongSurface({-1.0f, 0.0f, -2.0f}, {-1, 0, -1.9f});
+    ASSERT_LT(beforeTheWall.z, 0.0f);
+    const glm::vec3 pastTheWall{1.0f, 0.0f, 2.0f};
+    const glm::vec3 step{0.0f, 0.0f, -kCourierStep};
+    const glm::vec3 reached = mesh.MoveAlongSurface(pastTheWall, pastTheWall + step);
+    EXPECT_FLOAT_EQ(reached.x, pastTheWall.x);
+    EXPECT_FLOAT_EQ(reached.z, pastTheWall.z + step.z);
+}
+
+TEST(NavMeshMoveAlongSurface, aMeshSwappedInUnderTheCourierStartsFromItsOwnNearestPoint) {
+    NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    const glm::vec3 onOpenFloor = mesh.MoveAlongSurface({0.0f, 0.0f, -0.1f}, {0.0f, 0.0f, 0.0f});
+    const NavBox machine = Block(0, 0, 1.5f, 1.0f);
+    mesh = BuildOrFail({{Floor()}, {machine}});
+    const glm::vec3 reached =
+        mesh.MoveAlongSurface(onOpenFloor, onOpenFloor + glm::vec3{0.05f, 0, 0});
+    EXPECT_FALSE(InsideFootprint(reached, machine, kSettings.agentRadius - kEdgeTolerance));
+}
+
 TEST(NavMeshMoveAlongSurface, leavesAPointFarFromTheMeshWhereItIs) {
-    const NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    NavMesh mesh = BuildOrFail({{Floor()}, {}});
     const glm::vec3 far{50.0f, 0.0f, 0.0f};
     EXPECT_EQ(mesh.MoveAlongSurface(far, far + glm::vec3{1, 0, 0}), far);
 }

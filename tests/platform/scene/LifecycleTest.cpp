@@ -191,6 +191,41 @@ TEST_F(Lifecycle, sceneSystemIsMadeOnceAndStepsAfterEveryFixedUpdate) {
                                        "system.FixedStep", "A.Update", "B.Update"));
 }
 
+// Behaviours with only one of the updates, and one that has its updates from its base class.
+class UpdatesOnly : public ComponentOf<UpdatesOnly> {
+  public:
+    static constexpr std::string_view kTypeName = "UpdatesOnly";
+    CallLog* log = nullptr;
+    void Update() override { log->push_back(gameObject().name + ".Update"); }
+};
+
+class StepsOnly : public ComponentOf<StepsOnly> {
+  public:
+    static constexpr std::string_view kTypeName = "StepsOnly";
+    CallLog* log = nullptr;
+    void FixedUpdate() override { log->push_back(gameObject().name + ".FixedUpdate"); }
+};
+
+class InheritedProbe : public ComponentOf<InheritedProbe, Probe> {
+  public:
+    static constexpr std::string_view kTypeName = "InheritedProbe";
+};
+
+TEST_F(Lifecycle, eachUpdateReachesTheBehavioursThatHaveItInSceneOrder) {
+    MakeProbe("A");
+    ObjectWith<UpdatesOnly>("U").log = &log;
+    ObjectWith<InheritedProbe>("I");
+    ObjectWith<StepsOnly>("S").log = &log;
+    MakeProbe("B");
+    Load();
+    TakeLog();
+
+    RunFrame(0.02);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.Start", "I.Start", "B.Start", "A.FixedUpdate",
+                                       "I.FixedUpdate", "S.FixedUpdate", "B.FixedUpdate",
+                                       "A.Update", "U.Update", "I.Update", "B.Update"));
+}
+
 TEST_F(Lifecycle, applicationPauseReachesEveryAwakeBehaviour) {
     MakeProbe("A");
     Probe& hidden = MakeProbe("Hidden");
