@@ -11,15 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "game/workers/WorkersTestScene.h"
+#include "platform/GroundMaths.h"
 
 namespace depot {
 namespace {
 
 class WorkerTargets : public testing::WorkersTestScene {
   protected:
-    static float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
-        return std::hypot(b.x - a.x, b.z - a.z);
-    }
     GameObject& Wall(const std::string& name, glm::vec3 position, glm::vec3 size) {
         GameObject& wall = Object(name, position);
         wall.AddComponent<NavSurface>().size = size;
