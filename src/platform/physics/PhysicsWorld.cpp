@@ -5,10 +5,13 @@
 // - Collision filter groups keep pairs of two solid static colliders out of the broadphase's pair
 //   cache altogether; only pairs with a trigger or a dynamic body are ever formed.
 // - Pairs with a trigger are never handed to Bullet's dispatcher (no persistent manifolds, no
-//   solver work). After the bodies have moved, every broadphase pair with a trigger is tested with
-//   GJK on the shapes' cores (a point, a segment, a slightly shrunk box) against the sum of their
-//   margins: a yes/no answer that never needs the penetration depth. A pair is tested only when
-//   one of its colliders moved since the pair's last test; otherwise the last answer still holds.
+//   solver work). After the bodies have moved, every broadphase pair with a trigger is tested on
+//   the shapes' cores (a point, a segment, a slightly shrunk box) against the sum of their
+//   margins: a yes/no answer that never needs the penetration depth. CompareCores answers it
+//   exactly for nearly every pair (a depot's boxes and capsules stand upright); GJK takes the few
+//   it leaves, within rounding of touching or of shapes it cannot measure. (GJK alone misses some
+//   overlaps of a very long box with a turned one; the exact test does not.) A pair is tested only
+//   when one of its colliders moved since the pair's last test; otherwise the last answer holds.
 // - Every collider is a btRigidBody; static ones have mass 0 and sleep in Bullet, so their bounds
 //   are refreshed only when SetPose moves them.
 // - A pair is identified by the "lives" of its colliders: a collider gets a new life when it is
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -27,6 +31,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/Log.h"
+#include "platform/physics/ConvexCore.h"
 
 namespace depot {
 namespace {
@@ -277,12 +282,25 @@ struct PhysicsWorld::Impl {
         }
         const btConvexShape& shape0 = *first.collisionShape;
         const btConvexShape& shape1 = *second.collisionShape;
+        const float reach = shape0.getMargin() + shape1.getMargin() + kTouchTolerance;
         const btTransform& transform0 = first.rigidBody->getWorldTransform();
         const btTransform& transform1 = second.rigidBody->getWorldTransform();
+        const std::optional<ConvexCore> core0 = ConvexCore::Of(shape0, transform0);
+        const std::optional<ConvexCore> core1 = ConvexCore::Of(shape1, transform1);
+        if (core0 && core1) {
+            switch (CompareCores(*core0, *core1, reach)) {
+                case CoreVerdict::Touching:
+                    return true;
+                case CoreVerdict::Apart:
+                    return false;
+                case CoreVerdict::Undecided:
+                    break;
+            }
+        }
         btGjkEpaSolver2::sResults result;
         if (btGjkEpaSolver2::Distance(&shape0, transform0, &shape1, transform1,
                                       transform1.getOrigin() - transform0.getOrigin(), result)) {
-            return result.distance <= shape0.getMargin() + shape1.getMargin() + kTouchTolerance;
+            return result.distance <= reach;
         }
         // The cores overlap, or GJK gave up because they (nearly) touch.
         return true;

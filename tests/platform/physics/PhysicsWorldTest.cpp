@@ -291,6 +291,14 @@ TEST_F(PhysicsWorldTest, growingTheOwnerByItsScaleMakesTheTriggerReachFurther) {
     EXPECT_THAT(Step(), ElementsAre(Exit(kTrigger, kMover))) << "back at scale 1 it has left";
 }
 
+// A depot's road has a 90 m trigger where full cars turn out; a car turning into it enters with
+// its corner (30 cm deep here), which GJK alone once reported as 6.6 cm away.
+TEST_F(PhysicsWorldTest, carTurningIntoALongTriggerEntersWithItsCorner) {
+    world.AddCollider(kTrigger, Box({90, 1, 1}, true), At({5, 0.5f, 19}));
+    world.AddCollider(kMover, Box({2.4f, 2, 3}), At({9.59569f, 1, 17.5096f}, Yaw(10.5f)));
+    EXPECT_THAT(Step(), ElementsAre(Enter(kTrigger, kMover)));
+}
+
 TEST_F(PhysicsWorldTest, stepOfZeroTimeStillFindsOverlaps) {
     world.AddCollider(kTrigger, Box({2, 2, 2}, true), At({0, 0, 0}));
     world.AddCollider(kMover, Sphere(0.5f), At({-5, 0, 0}));
