@@ -27,6 +27,13 @@ namespace {
 constexpr float kMinGridRadius = 0.1f;     // metres; the crowd's neighbour grid needs a size
 constexpr float kMaxAcceleration = 20.0f;  // metres per second squared
 constexpr float kCollisionRangeRadii = 12.0f;
+// DetourCrowd makes its neighbour grid's cells three times the radius it is set up with. Set up
+// with the agents' own radius, a neighbour query over the collision range visits some eighty
+// cells for a handful of agents; cells as wide as that range make it a few. The grid only picks
+// candidates (each is then checked against the range), so this changes no result. The same
+// radius sizes the box DetourCrowd searches to put a new agent on the mesh; agents are put on
+// points already found on it, which a larger box finds alike.
+constexpr float kGridRadiusRadii = kCollisionRangeRadii / 3.0f;
 constexpr float kPathOptimizationRangeRadii = 30.0f;
 constexpr float kSpeedTolerance = 1e-5f;  // metres of rounding allowed past the limit
 // No separation steering: it keeps agents from settling on destinations near each other.
@@ -77,7 +84,8 @@ void NavCrowd::Bind(const NavMesh& mesh) {
 
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    const float gridRadius = std::max(mesh.Settings().agentRadius, kMinGridRadius);
+    const float gridRadius =
+        std::max(mesh.Settings().agentRadius, kMinGridRadius) * kGridRadiusRadii;
     if (!query || dtStatusFailed(query->init(mesh_.get(), kQueryMaxNodes)) || !crowd ||
         !crowd->init(maxAgents_, gridRadius, mesh_.get())) {
         Log::Error("navigation crowd: could not set up {} agents on the mesh", maxAgents_);

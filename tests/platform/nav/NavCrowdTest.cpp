@@ -226,6 +226,31 @@ TEST(NavCrowdSpeed, stoppedAgentIsNotPushedByAnAgentWalkingThroughIt) {
     EXPECT_LE(steps, 300);
 }
 
+// Avoidance sees the others across its whole range: two agents meeting head-on start to step
+// aside while still metres apart, and pass without walking through each other.
+TEST(NavCrowdAvoidance, agentsMeetingHeadOnStepAsideEarlyAndPassApart) {
+    const NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    NavCrowd crowd(mesh);
+    const int east = crowd.AddAgent({-6, 0, 0}, kRadius, kSpeed);
+    const int west = crowd.AddAgent({6, 0, 0}, kRadius, kSpeed);
+    crowd.SetDestination(east, {6, 0, 0});
+    crowd.SetDestination(west, {-6, 0, 0});
+
+    float closest = INFINITY;
+    float gapAtFirstDodge = 0.0f;
+    StepUntil(crowd, 300, [&] {
+        const float gap = HorizontalDistance(crowd.Position(east), crowd.Position(west));
+        closest = std::min(closest, gap);
+        if (gapAtFirstDodge == 0.0f && std::abs(crowd.Position(east).z) > 0.05f) {
+            gapAtFirstDodge = gap;
+        }
+        return crowd.Position(east).x > 5.0f && crowd.Position(west).x < -5.0f;
+    });
+    EXPECT_GT(gapAtFirstDodge, 2.0f);
+    EXPECT_GT(closest, 1.5f * kRadius);
+    EXPECT_GT(crowd.Position(east).x, 5.0f);
+}
+
 TEST(NavCrowdAgents, addingRefusesWhenFullOrWithoutARadius) {
     const NavMesh mesh = BuildOrFail({{Floor()}, {}});
     NavCrowd crowd(mesh, 2);
