@@ -265,10 +265,53 @@ void NavCrowd::Update(float dt) {
             stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
         }
     }
+    LeaveOutLoneStanders();
     crowd_->update(dt, nullptr);
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
             KeepWithinSpeed(agents_[id], stepStarts_[id], dt);
+        }
+    }
+}
+
+// A stopped agent stands: the update moves it only when the crowd's collision step pushes it,
+// which it does only to an agent listed as a neighbour (within the collision range) of one that
+// is pushed or walks. Every other stopped agent is taken out of DetourCrowd's walking state for
+// the update, which then skips all of its work (path checks, local boundary, neighbours,
+// collisions, the move along the mesh) and changes nothing else: it stays in the neighbour grid,
+// so the walkers still see and avoid it. Agents that DetourCrowd put on no polygon keep their
+// state.
+void NavCrowd::LeaveOutLoneStanders() {
+    inUse_.clear();
+    for (const Agent& agent : agents_) {
+        if (agent.inUse) {
+            inUse_.push_back({crowd_->getEditableAgent(agent.crowdIndex), !agent.stopped});
+        }
+    }
+    // Grows the walkers' set by everyone within reach of one in it, until none is left to add.
+    for (std::size_t next = 0; next < inUse_.size(); ++next) {
+        std::size_t first = next;
+        while (first < inUse_.size() && !inUse_[first].takesPart) {
+            ++first;
+        }
+        if (first == inUse_.size()) {
+            break;
+        }
+        std::swap(inUse_[next], inUse_[first]);  // the takers first, in the order found
+        const dtCrowdAgent& near = *inUse_[next].agent;
+        for (std::size_t other = next + 1; other < inUse_.size(); ++other) {
+            const dtCrowdAgent& far = *inUse_[other].agent;
+            const float range =
+                std::max(near.params.collisionQueryRange, far.params.collisionQueryRange);
+            if (!inUse_[other].takesPart && dtVdist2DSqr(near.npos, far.npos) <= range * range) {
+                inUse_[other].takesPart = true;
+            }
+        }
+    }
+    for (const Member& member : inUse_) {
+        if (member.agent->corridor.getFirstPoly() != 0) {
+            member.agent->state =
+                member.takesPart ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
         }
     }
 }
