@@ -215,8 +215,12 @@ void NavigationSystem::ReadBack(NavAgent& agent) {
     if (agent.crowdId_ < 0 || agent.steeredByGame) {
         return;
     }
-    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
-    agent.transform().SetPosition(agent.positionWritten_);
+    // A standing agent is where it was: writing the same place again would only cost.
+    const glm::vec3 position = crowd_->Position(agent.crowdId_);
+    if (position != agent.positionWritten_) {
+        agent.positionWritten_ = position;
+        agent.transform().SetPosition(position);
+    }
     const glm::vec3 velocity = crowd_->Velocity(agent.crowdId_);
     if (std::hypot(velocity.x, velocity.z) > kTurnSpeed) {
         agent.transform().SetRotation(LookRotation({velocity.x, 0.0f, velocity.z}));
