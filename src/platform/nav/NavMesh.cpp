@@ -58,6 +58,13 @@ class RecastLog : public rcContext {
     }
 };
 
+// The queries' filter: every polygon, all at the same cost. Made once, as its constructor fills a
+// table of costs; only read afterwards.
+const dtQueryFilter& EveryPolygon() {
+    static const dtQueryFilter filter;
+    return filter;
+}
+
 template <auto Free>
 struct FreeWith {
     void operator()(auto* object) const { Free(object); }
@@ -334,7 +341,7 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 NavMesh::~NavMesh() = default;
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     const std::optional<PointOnMesh> nearest = FindNearest(*query_, filter, p);
     if (!nearest) {
         return std::nullopt;
@@ -343,7 +350,7 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
 }
 
 glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     // A courier walks on from where its last step ended: that step's polygon holds `from`, so the
     // search for the nearest polygon is only needed when it stands somewhere else.
     const bool continuesLastMove =
@@ -375,7 +382,7 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     const std::optional<PointOnMesh> from = FindNearest(*query_, filter, start);
     const std::optional<PointOnMesh> to = FindNearest(*query_, filter, end);
     if (!from || !to) {
