@@ -27,6 +27,13 @@ namespace {
 constexpr float kMinGridRadius = 0.1f;     // metres; the crowd's neighbour grid needs a size
 constexpr float kMaxAcceleration = 20.0f;  // metres per second squared
 constexpr float kCollisionRangeRadii = 12.0f;
+// DetourCrowd makes its neighbour grid's cells three times the radius it is set up with. Set up
+// with the agents' own radius, a neighbour query over the collision range visits some eighty
+// cells for a handful of agents; cells as wide as that range make it a few. The grid only picks
+// candidates (each is then checked against the range), so this changes no result. The same
+// radius sizes the box DetourCrowd searches to put a new agent on the mesh; agents are put on
+// points already found on it, which a larger box finds alike.
+constexpr float kGridRadiusRadii = kCollisionRangeRadii / 3.0f;
 constexpr float kPathOptimizationRangeRadii = 30.0f;
 constexpr float kSpeedTolerance = 1e-5f;  // metres of rounding allowed past the limit
 // No separation steering: it keeps agents from settling on destinations near each other.
@@ -77,7 +84,8 @@ void NavCrowd::Bind(const NavMesh& mesh) {
 
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    const float gridRadius = std::max(mesh.Settings().agentRadius, kMinGridRadius);
+    const float gridRadius =
+        std::max(mesh.Settings().agentRadius, kMinGridRadius) * kGridRadiusRadii;
     if (!query || dtStatusFailed(query->init(mesh_.get(), kQueryMaxNodes)) || !crowd ||
         !crowd->init(maxAgents_, gridRadius, mesh_.get())) {
         Log::Error("navigation crowd: could not set up {} agents on the mesh", maxAgents_);
@@ -257,10 +265,53 @@ void NavCrowd::Update(float dt) {
             stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
         }
     }
+    LeaveOutLoneStanders();
     crowd_->update(dt, nullptr);
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
             KeepWithinSpeed(agents_[id], stepStarts_[id], dt);
+        }
+    }
+}
+
+// A stopped agent stands: the update moves it only when the crowd's collision step pushes it,
+// which it does only to an agent listed as a neighbour (within the collision range) of one that
+// is pushed or walks. Every other stopped agent is taken out of DetourCrowd's walking state for
+// the update, which then skips all of its work (path checks, local boundary, neighbours,
+// collisions, the move along the mesh) and changes nothing else: it stays in the neighbour grid,
+// so the walkers still see and avoid it. Agents that DetourCrowd put on no polygon keep their
+// state.
+void NavCrowd::LeaveOutLoneStanders() {
+    inUse_.clear();
+    for (const Agent& agent : agents_) {
+        if (agent.inUse) {
+            inUse_.push_back({crowd_->getEditableAgent(agent.crowdIndex), !agent.stopped});
+        }
+    }
+    // Grows the walkers' set by everyone within reach of one in it, until none is left to add.
+    for (std::size_t next = 0; next < inUse_.size(); ++next) {
+        std::size_t first = next;
+        while (first < inUse_.size() && !inUse_[first].takesPart) {
+            ++first;
+        }
+        if (first == inUse_.size()) {
+            break;
+        }
+        std::swap(inUse_[next], inUse_[first]);  // the takers first, in the order found
+        const dtCrowdAgent& near = *inUse_[next].agent;
+        for (std::size_t other = next + 1; other < inUse_.size(); ++other) {
+            const dtCrowdAgent& far = *inUse_[other].agent;
+            const float range =
+                std::max(near.params.collisionQueryRange, far.params.collisionQueryRange);
+            if (!inUse_[other].takesPart && dtVdist2DSqr(near.npos, far.npos) <= range * range) {
+                inUse_[other].takesPart = true;
+            }
+        }
+    }
+    for (const Member& member : inUse_) {
+        if (member.agent->corridor.getFirstPoly() != 0) {
+            member.agent->state =
+                member.takesPart ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/nav/NavMesh.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMesh;
 class dtNavMeshQuery;
 
@@ -79,12 +80,20 @@ class NavCrowd {
     bool RequestDestination(const Agent& agent);
     void HoldStill(const Agent& agent);
     bool AllStandStill() const;
+    void LeaveOutLoneStanders();
     void KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt);
 
     int maxAgents_;
     float agentHeight_ = 0.0f;
     std::vector<Agent> agents_;          // indexed by id
     std::vector<glm::vec3> stepStarts_;  // where each agent stood before the update under way
+    // The agents in use at the update under way, and whether DetourCrowd steps them (kept
+    // between updates only to keep its memory).
+    struct Member {
+        dtCrowdAgent* agent = nullptr;
+        bool takesPart = false;
+    };
+    std::vector<Member> inUse_;
     // Declared first among the Detour objects so that it outlives the two that point into it.
     std::shared_ptr<dtNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

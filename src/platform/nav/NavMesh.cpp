@@ -1,9 +1,10 @@
 // NavMesh: Recast build of the depot floor and Detour queries on it.
 // Depends on Recast, Detour, GLM and the log.
 //
-// Build, in order: rasterise the top faces of the floor slabs, drop spans without headroom,
-// carve the obstacles' footprints out as null area, erode by the agent radius, partition into
-// regions (watershed), trace contours, make polygons and their detail, pack one Detour tile.
+// Build, in order: rasterise the top faces of the floor slabs, drop spans without headroom
+// (or copy the result from the floor cache when the floors are those of its last build), carve the
+// obstacles' footprints out as null area, erode by the agent radius, partition into regions
+// (watershed), trace contours, make polygons and their detail, pack one Detour tile.
 #include "platform/nav/NavMesh.h"
 
 #include <DetourAlloc.h>
@@ -23,6 +24,7 @@
 
 #include "platform/Log.h"
 #include "platform/nav/DetourQuery.h"
+#include "platform/nav/NavFloorCache.h"
 
 namespace depot {
 
@@ -56,13 +58,19 @@ class RecastLog : public rcContext {
     }
 };
 
+// The queries' filter: every polygon, all at the same cost. Made once, as its constructor fills a
+// table of costs; only read afterwards.
+const dtQueryFilter& EveryPolygon() {
+    static const dtQueryFilter filter;
+    return filter;
+}
+
 template <auto Free>
 struct FreeWith {
     void operator()(auto* object) const { Free(object); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, FreeWith<rcFreeHeightField>>;
-using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield, FreeWith<rcFreeCompactHeightfield>>;
+using CompactHeightfield = NavFloorCache::Floors;
 using ContourSet = std::unique_ptr<rcContourSet, FreeWith<rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, FreeWith<rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, FreeWith<rcFreePolyMeshDetail>>;
@@ -171,23 +179,36 @@ Heightfield BuildHeightfield(RecastLog& log, const NavLayout& layout, const rcCo
     return heightfield;
 }
 
-// The walkable area, with the obstacles carved out and eroded by the agent radius, partitioned
-// into regions. The heightfield is let go as soon as it is compacted. Null on failure.
-CompactHeightfield BuildRegions(RecastLog& log, const NavLayout& layout, const NavSettings& s,
-                                const rcConfig& config, Heightfield heightfield) {
+// The floors' compact heightfield: a copy of the cached one when the floors and settings are
+// those of the last build, else rasterised anew and kept in the cache. Null on failure.
+CompactHeightfield BuildFloors(RecastLog& log, const NavLayout& layout, const NavSettings& s,
+                               const rcConfig& config, NavFloorCache* cache) {
+    if (cache != nullptr) {
+        if (CompactHeightfield floors = cache->Find(layout.walkable, s)) {
+            return floors;
+        }
+    }
+    const Heightfield heightfield = BuildHeightfield(log, layout, config);
     CompactHeightfield compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&log, config.walkableHeight, config.walkableClimb,
-                                               *heightfield, *compact)) {
+    if (!heightfield || !compact ||
+        !rcBuildCompactHeightfield(&log, config.walkableHeight, config.walkableClimb, *heightfield,
+                                   *compact)) {
         return nullptr;
     }
-    heightfield.reset();
-    CarveObstacles(log, layout, s, *compact);
-    if (!rcErodeWalkableArea(&log, config.walkableRadius, *compact) ||
-        !rcBuildDistanceField(&log, *compact) ||
-        !rcBuildRegions(&log, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
-        return nullptr;
+    if (cache != nullptr) {
+        cache->Keep(layout.walkable, s, *compact);
     }
     return compact;
+}
+
+// The floors with the obstacles carved out and eroded by the agent radius, partitioned into
+// regions. False on failure.
+bool BuildRegions(RecastLog& log, const NavLayout& layout, const NavSettings& s,
+                  const rcConfig& config, rcCompactHeightfield& compact) {
+    CarveObstacles(log, layout, s, compact);
+    return rcErodeWalkableArea(&log, config.walkableRadius, compact) &&
+           rcBuildDistanceField(&log, compact) &&
+           rcBuildRegions(&log, compact, 0, config.minRegionArea, config.mergeRegionArea);
 }
 
 struct Polygons {
@@ -257,7 +278,8 @@ bool PackTile(const Polygons& polygons, const rcConfig& config, const NavSetting
 }
 
 // Runs Recast and packs its result into Detour tile data; false (logged) on failure.
-bool BuildTileData(const NavLayout& layout, const NavSettings& s, DetourData& data) {
+bool BuildTileData(const NavLayout& layout, const NavSettings& s, NavFloorCache* cache,
+                   DetourData& data) {
     RecastLog log;
     const rcConfig config = MakeConfig(layout, s);
     if (config.width > kMaxGridCellsPerSide || config.height > kMaxGridCellsPerSide) {
@@ -265,15 +287,11 @@ bool BuildTileData(const NavLayout& layout, const NavSettings& s, DetourData& da
                    config.width, config.height, kMaxGridCellsPerSide);
         return false;
     }
-    Heightfield heightfield = BuildHeightfield(log, layout, config);
-    if (!heightfield) {
+    const CompactHeightfield compact = BuildFloors(log, layout, s, config, cache);
+    if (!compact || !BuildRegions(log, layout, s, config, *compact)) {
         return false;
     }
-    CompactHeightfield regions = BuildRegions(log, layout, s, config, std::move(heightfield));
-    if (!regions) {
-        return false;
-    }
-    const std::optional<Polygons> polygons = BuildPolygons(log, config, *regions);
+    const std::optional<Polygons> polygons = BuildPolygons(log, config, *compact);
     return polygons && PackTile(*polygons, config, s, data);
 }
 
@@ -283,7 +301,8 @@ void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
 
-std::optional<NavMesh> NavMesh::Build(const NavLayout& layout, const NavSettings& settings) {
+std::optional<NavMesh> NavMesh::Build(const NavLayout& layout, const NavSettings& settings,
+                                      NavFloorCache* floors) {
     if (!SettingsAreValid(settings)) {
         Log::Error("navigation mesh build: sizes must be positive (cell size {}, cell height {})",
                    settings.cellSize, settings.cellHeight);
@@ -294,7 +313,7 @@ std::optional<NavMesh> NavMesh::Build(const NavLayout& layout, const NavSettings
         return std::nullopt;
     }
     DetourData data;
-    if (!BuildTileData(layout, settings, data)) {
+    if (!BuildTileData(layout, settings, floors, data)) {
         return std::nullopt;
     }
 
@@ -322,7 +341,7 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 NavMesh::~NavMesh() = default;
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     const std::optional<PointOnMesh> nearest = FindNearest(*query_, filter, p);
     if (!nearest) {
         return std::nullopt;
@@ -331,7 +350,7 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p) const {
 }
 
 glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     // A courier walks on from where its last step ended: that step's polygon holds `from`, so the
     // search for the nearest polygon is only needed when it stands somewhere else.
     const bool continuesLastMove =
@@ -363,7 +382,7 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {
-    const dtQueryFilter filter;
+    const dtQueryFilter& filter = EveryPolygon();
     const std::optional<PointOnMesh> from = FindNearest(*query_, filter, start);
     const std::optional<PointOnMesh> to = FindNearest(*query_, filter, end);
     if (!from || !to) {

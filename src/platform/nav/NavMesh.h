@@ -16,6 +16,8 @@ class dtNavMeshQuery;
 
 namespace depot {
 
+class NavFloorCache;
+
 // An oriented box: y is up; yaw turns about +y, +90 degrees turns +z to +x.
 struct NavBox {
     glm::vec3 center{0.0f};       // metres
@@ -41,7 +43,10 @@ struct NavSettings {
 class NavMesh {
   public:
     // Empty when the layout or the settings give no walkable surface; the reason is logged.
-    static std::optional<NavMesh> Build(const NavLayout& layout, const NavSettings& settings);
+    // With a floor cache, floors unchanged since its last build are not rasterised again; the
+    // mesh is the same either way.
+    static std::optional<NavMesh> Build(const NavLayout& layout, const NavSettings& settings,
+                                        NavFloorCache* floors = nullptr);
 
     NavMesh(NavMesh&&) noexcept;
     NavMesh& operator=(NavMesh&&) noexcept;

@@ -22,16 +22,18 @@ constexpr float kMovedByHand = 1e-3f;
 
 // The mesh of a copied layout, built on a worker thread. The browser has no threads: there it is
 // built at once, and still swapped in at the same step as elsewhere.
-std::future<std::optional<NavMesh>> BuildOffTheFrame(NavLayout layout, NavSettings settings) {
+std::future<std::optional<NavMesh>> BuildOffTheFrame(NavLayout layout, NavSettings settings,
+                                                     std::shared_ptr<NavFloorCache> floors) {
 #ifdef __EMSCRIPTEN__
     std::promise<std::optional<NavMesh>> built;
-    built.set_value(NavMesh::Build(layout, settings));
+    built.set_value(NavMesh::Build(layout, settings, floors.get()));
     return built.get_future();
 #else
     // Deferred as well: should no thread be free, the build runs where its mesh is awaited.
-    return std::async(
-        std::launch::async | std::launch::deferred,
-        [layout = std::move(layout), settings] { return NavMesh::Build(layout, settings); });
+    return std::async(std::launch::async | std::launch::deferred,
+                      [layout = std::move(layout), settings, floors = std::move(floors)] {
+                          return NavMesh::Build(layout, settings, floors.get());
+                      });
 #endif
 }
 
@@ -125,11 +127,11 @@ void NavigationSystem::RebuildIfChanged() {
     layoutChanged_ = false;
     ++buildCount_;
     const NavSettings settings{agentRadius, agentHeight, cellSize, cellHeight, maxClimb};
-    if (!mesh_) {
-        Install(NavMesh::Build(CollectLayout(), settings));  // nothing to walk on meanwhile
+    if (!mesh_) {  // nothing to walk on meanwhile
+        Install(NavMesh::Build(CollectLayout(), settings, floors_.get()));
         return;
     }
-    rebuild_ = Rebuild{BuildOffTheFrame(CollectLayout(), settings), kRebuildSteps};
+    rebuild_ = Rebuild{BuildOffTheFrame(CollectLayout(), settings, floors_), kRebuildSteps};
 }
 
 void NavigationSystem::SwapInWhenDue() {
@@ -213,8 +215,12 @@ void NavigationSystem::ReadBack(NavAgent& agent) {
     if (agent.crowdId_ < 0 || agent.steeredByGame) {
         return;
     }
-    agent.positionWritten_ = crowd_->Position(agent.crowdId_);
-    agent.transform().SetPosition(agent.positionWritten_);
+    // A standing agent is where it was: writing the same place again would only cost.
+    const glm::vec3 position = crowd_->Position(agent.crowdId_);
+    if (position != agent.positionWritten_) {
+        agent.positionWritten_ = position;
+        agent.transform().SetPosition(position);
+    }
     const glm::vec3 velocity = crowd_->Velocity(agent.crowdId_);
     if (std::hypot(velocity.x, velocity.z) > kTurnSpeed) {
         agent.transform().SetRotation(LookRotation({velocity.x, 0.0f, velocity.z}));

@@ -6,10 +6,11 @@
 // mesh. It keeps the crowd of NavAgents on it and advances them every physics step, and moves a
 // steered character (the courier) along the mesh surface so that he slides along obstacles and
 // edges instead of passing through them. One per scene, e.g. on the floor's root. Depends on:
-// platform/scene, NavMesh, NavCrowd, NavSurface, NavAgent.
+// platform/scene, NavMesh, NavFloorCache, NavCrowd, NavSurface, NavAgent.
 #pragma once
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavFloorCache.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -96,6 +98,8 @@ class NavigationSystem : public ComponentOf<NavigationSystem> {
     bool layoutChanged_ = true;
     int buildCount_ = 0;
     std::optional<NavMesh> mesh_;
+    // Shared with the build under way; builds run one at a time, so never two at once.
+    std::shared_ptr<NavFloorCache> floors_ = std::make_shared<NavFloorCache>();
     struct Rebuild {
         std::future<std::optional<NavMesh>> mesh;
         int stepsLeft = 0;

@@ -226,6 +226,72 @@ TEST(NavCrowdSpeed, stoppedAgentIsNotPushedByAnAgentWalkingThroughIt) {
     EXPECT_LE(steps, 300);
 }
 
+// Avoidance sees the others across its whole range: two agents meeting head-on start to step
+// aside while still metres apart, and pass without walking through each other.
+TEST(NavCrowdAvoidance, agentsMeetingHeadOnStepAsideEarlyAndPassApart) {
+    const NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    NavCrowd crowd(mesh);
+    const int east = crowd.AddAgent({-6, 0, 0}, kRadius, kSpeed);
+    const int west = crowd.AddAgent({6, 0, 0}, kRadius, kSpeed);
+    crowd.SetDestination(east, {6, 0, 0});
+    crowd.SetDestination(west, {-6, 0, 0});
+
+    float closest = INFINITY;
+    float gapAtFirstDodge = 0.0f;
+    StepUntil(crowd, 300, [&] {
+        const float gap = HorizontalDistance(crowd.Position(east), crowd.Position(west));
+        closest = std::min(closest, gap);
+        if (gapAtFirstDodge == 0.0f && std::abs(crowd.Position(east).z) > 0.05f) {
+            gapAtFirstDodge = gap;
+        }
+        return crowd.Position(east).x > 5.0f && crowd.Position(west).x < -5.0f;
+    });
+    EXPECT_GT(gapAtFirstDodge, 2.0f);
+    EXPECT_GT(closest, 1.5f * kRadius);
+    EXPECT_GT(crowd.Position(east).x, 5.0f);
+}
+
+// A standing agent, whether next to the walkers' way or far from it, keeps its place while they
+// walk, is walked around, and walks on to its own goal when released.
+TEST(NavCrowdStanding, standingAgentNearOrFarKeepsItsPlaceIsAvoidedAndWalksOnWhenReleased) {
+    struct Case {
+        const char* what;
+        glm::vec3 standsAt;
+    };
+    const NavMesh mesh = BuildOrFail({{Floor()}, {}});
+    for (const Case& c : {Case{"on the walkers' way", {0.0f, 0.0f, 0.1f}},
+                          Case{"beside the walkers' way", {0.0f, 0.0f, 2.0f}},
+                          Case{"far from the walkers", {0.0f, 0.0f, 9.0f}}}) {
+        NavCrowd crowd(mesh);
+        const int standing = crowd.AddAgent(c.standsAt, kRadius, kSpeed);
+        const glm::vec3 ownGoal = c.standsAt + glm::vec3{-4.0f, 0.0f, 0.0f};
+        crowd.SetDestination(standing, ownGoal);
+        crowd.SetStopped(standing, true);
+        const glm::vec3 standsAt = crowd.Position(standing);
+        const int walker = crowd.AddAgent({-6, 0, 0}, kRadius, kSpeed);
+        const glm::vec3 goal{6.0f, 0.0f, 0.0f};
+        crowd.SetDestination(walker, goal);
+
+        float closest = INFINITY;
+        const int steps = StepUntil(crowd, 400, [&] {
+            EXPECT_EQ(crowd.Position(standing), standsAt) << c.what;
+            closest = std::min(
+                closest, HorizontalDistance(crowd.Position(walker), crowd.Position(standing)));
+            return HorizontalDistance(crowd.Position(walker), goal) < kArrived;
+        });
+        EXPECT_LE(steps, 400) << c.what;
+        EXPECT_GT(closest, 1.5f * kRadius) << c.what;
+
+        crowd.SetStopped(standing, false);
+        EXPECT_LE(
+            StepUntil(
+                crowd, 200,
+                [&] { return HorizontalDistance(crowd.Position(standing), ownGoal) < kArrived; }),
+            200)
+            << c.what;
+    }
+}
+
 TEST(NavCrowdAgents, addingRefusesWhenFullOrWithoutARadius) {
     const NavMesh mesh = BuildOrFail({{Floor()}, {}});
     NavCrowd crowd(mesh, 2);
