@@ -69,6 +69,10 @@ void PackageController::SetPickPosition(glm::vec3 target) {
 
 // Up and across to the top, then down onto the end point; the end point holds it afterwards.
 void PackageController::StepArc() {
+    // Held at the end point: nothing moves. (Most packages are, on a stack or in a car.)
+    if (transform().localPosition() == packagePosition && moveType != kFirstMove) {
+        return;
+    }
     const glm::vec3 position = StepToward(transform().localPosition(), packagePosition, speed);
     transform().SetLocalPosition(position);
     if (position == packagePosition && moveType == kFirstMove) {

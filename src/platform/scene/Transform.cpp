@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
@@ -57,15 +57,43 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
+namespace {
+
+// Translation * rotation * scale, written out: the rotation's columns scaled, the position as
+// the last column. The same products as multiplying the three matrices, without the terms that
+// are known to be zero.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    glm::mat4 local = glm::mat4_cast(rotation);
+    local[0] *= scale.x;
+    local[1] *= scale.y;
+    local[2] *= scale.z;
+    local[3] = glm::vec4(position, 1.0f);
+    return local;
+}
+
+// parent * local for a local matrix whose last row is (0, 0, 0, 1): the sums in the order a full
+// 4x4 product adds them, without its terms that are zero.
+glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 world;
+    for (int column = 0; column < 3; ++column) {
+        world[column] = parent[0] * local[column][0] + parent[1] * local[column][1] +
+                        parent[2] * local[column][2];
+    }
+    world[3] =
+        parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return world;
+}
+
+}  // namespace
+
 const Transform::World& Transform::WorkOutWorld() const {
     const World* up = parent_ ? &parent_->transform.world() : nullptr;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
-    world_.localToWorld = up ? up->localToWorld * local : local;
+    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+    world_.localToWorld = up ? ComposeAffine(up->localToWorld, local) : local;
     world_.rotation = up ? up->rotation * localRotation_ : localRotation_;
     world_.scale = up ? up->scale * localScale_ : localScale_;
     world_.stamp = NextWorldStamp();
+    world_.worldToLocalKnown = false;
     worldOutOfDate_ = false;
     return world_;
 }
@@ -152,7 +180,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const World& kept = this->world();
+    if (!kept.worldToLocalKnown) {
+        kept.worldToLocal = glm::inverse(kept.localToWorld);
+        kept.worldToLocalKnown = true;
+    }
+    return glm::vec3(kept.worldToLocal * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetParent(GameObject* newParent, bool keepWorldValues) {

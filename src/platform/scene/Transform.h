@@ -63,6 +63,10 @@ class Transform {
         glm::mat4 localToWorld{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
+        // The inverse of localToWorld, worked out by the first InverseTransformPoint after a
+        // change: children placed in the world one after another share it.
+        mutable glm::mat4 worldToLocal{1.0f};
+        mutable bool worldToLocalKnown = false;
     };
     const World& world() const { return worldOutOfDate_ ? WorkOutWorld() : world_; }
     const World& WorkOutWorld() const;

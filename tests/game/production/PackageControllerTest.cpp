@@ -70,6 +70,26 @@ TEST_F(PackageControllerTest, arcEndsExactlyOnItsEndPointAndStaysThere) {
     EXPECT_EQ(package.transform().localPosition(), glm::vec3(0.0f, 1.5f, 0.0f));
 }
 
+TEST_F(PackageControllerTest, endPointPullsBackAPackageMovedOffIt) {
+    PackageController& package = MakePackage({0.0f, 0.0f, 0.0f});
+    package.speed = 0.1f;
+    package.SetPickPosition({1.0f, 0.0f, 0.0f});
+    StepUntilStill(package);
+    package.transform().SetLocalPosition({1.0f, 0.25f, 0.0f});
+    package.FixedUpdate();
+    EXPECT_NEAR(package.transform().localPosition().y, 0.15f, 1e-6f);
+    StepUntilStill(package);
+    EXPECT_EQ(package.transform().localPosition(), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(PackageControllerTest, arcStartingOnItsTopTurnsToTheSecondLegAtOnce) {
+    PackageController& package = MakePackage({0.0f, 1.0f, 0.0f});
+    package.pickY = 0.0f;
+    package.SetPickPosition({0.0f, 1.0f, 0.0f});
+    package.FixedUpdate();
+    EXPECT_EQ(package.moveType, "Second Move");
+}
+
 TEST_F(PackageControllerTest, packageIntoACarLosesItsOutlineAtTheTopAndDoublesItsSpeed) {
     PackageController& package = MakePackage({0.0f, 0.0f, 0.0f});
     package.speed = 0.1f;

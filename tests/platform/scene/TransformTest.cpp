@@ -78,6 +78,9 @@ TEST_P(KeptWorldValues, followEveryChangeAboveAndTheStampTellsWhetherTheyChanged
     slot.transform.SetLocalPosition({0.0f, 1.0f, 1.0f});
     const glm::vec3 before = slot.transform.position();
     const std::uint64_t stamp = slot.transform.worldStamp();
+    const glm::vec3 offset{1.0f, 2.0f, 3.0f};
+    ASSERT_TRUE(
+        Near(slot.transform.InverseTransformPoint(slot.transform.TransformPoint(offset)), offset));
 
     switch (GetParam()) {
         case Change::ParentMoved:
@@ -127,6 +130,8 @@ TEST_P(KeptWorldValues, followEveryChangeAboveAndTheStampTellsWhetherTheyChanged
     EXPECT_TRUE(Near(slot.transform.lossyScale(), scale));
     EXPECT_EQ(slot.transform.worldStamp() != stamp, moved);
     EXPECT_EQ(slot.transform.position() != before, moved);
+    EXPECT_TRUE(Near(
+        slot.transform.InverseTransformPoint(glm::vec3(expected * glm::vec4(offset, 1))), offset));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldValues,
@@ -135,6 +140,24 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldValues,
                                            Change::GrandparentMoved, Change::GrandparentReparented,
                                            Change::Reparented, Change::SameValuesSetAgain,
                                            Change::None));
+
+// The kept world matrix is the very product of the parent's and the local matrix (not only close
+// to it): play depends on its last bit.
+TEST_F(Transforms, worldMatrixIsExactlyTheParentsTimesTheLocalMatrix) {
+    GameObject& truck = Object("Truck", {1234.567f, -0.0007f, 29.31f});
+    truck.transform.SetLocalRotation(glm::normalize(glm::quat{0.9f, 0.1f, -0.37f, 0.21f}));
+    truck.transform.SetLocalScale({1.3f, 0.8f, 2.1f});
+    GameObject& slot = Object("Slot", {}, &truck);
+    slot.transform.SetLocalPosition({0.3701f, 1910.3f, -1.1303f});
+    slot.transform.SetLocalRotation(glm::normalize(glm::quat{0.3f, -0.6f, 0.2f, 0.7f}));
+    slot.transform.SetLocalScale({0.9f, 1.7f, 0.6f});
+    const auto local = [](const Transform& t) {
+        return glm::translate(glm::mat4(1.0f), t.localPosition()) *
+               glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    };
+    EXPECT_EQ(truck.transform.LocalToWorld(), local(truck.transform));
+    EXPECT_EQ(slot.transform.LocalToWorld(), local(truck.transform) * local(slot.transform));
+}
 
 // A subtree's world values are kept apart from the moves of the objects beside it: reading the
 // children of a moved parent in any order, one at a time, each follows.
