@@ -57,8 +57,9 @@ Component* FirstOfType(const GameObject& object, std::string_view typeName) {
 
 }  // namespace
 
-SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder)
-    : types_(&types), prefabFolder_(std::move(prefabFolder)) {}
+SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder,
+                         ParsedFiles& parsed)
+    : types_(&types), prefabFolder_(std::move(prefabFolder)), parsed_(&parsed) {}
 
 Result<std::unique_ptr<Scene>> SceneReader::Read(Engine& engine, int buildIndex,
                                                  const nlohmann::json& document,
@@ -293,7 +294,7 @@ GameObject* SceneReader::ReadInstance(const nlohmann::json& entry, const std::st
 const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::string& pointer,
                                           const Origin& origin) {
     if (auto cached = prefabs_.find(name); cached != prefabs_.end()) {
-        return &cached->second;
+        return cached->second.get();
     }
     const std::filesystem::path path = prefabFolder_ / (name + ".json");
     std::error_code error;
@@ -304,7 +305,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
                          error ? ": " + error.message() : ""));
         return nullptr;
     }
-    Result<nlohmann::json> document = ReadJsonFile(path, "prefabs/" + name + ".json");
+    Result<ParsedFiles::Document> document = parsed_->Read(path, "prefabs/" + name + ".json");
     if (!document) {
         LoadError error = document.error();
         error.message += fmt::format(" (used at {} {})", origin.file, pointer);
@@ -313,7 +314,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
         }
         return nullptr;
     }
-    return &prefabs_.emplace(name, std::move(*document)).first->second;
+    return prefabs_.emplace(name, std::move(*document)).first->second.get();
 }
 
 bool SceneReader::ApplyOverrides(GameObject& root, const nlohmann::json& overrides,
