@@ -45,7 +45,7 @@ using Task = AutopilotTask;
 // The object's enabled trigger volume, or null.
 const Collider* Trigger(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        const Collider* collider = ComponentCast<Collider>(component.get());
         if (collider && collider->shape.isTrigger && collider->enabled) {
             return collider;
         }
@@ -53,15 +53,13 @@ const Collider* Trigger(const GameObject& object) {
     return nullptr;
 }
 
-glm::vec3 TriggerCentre(const GameObject& object) {
-    const Collider* trigger = Trigger(object);
+glm::vec3 TriggerCentre(const GameObject& object, const Collider* trigger) {
     const glm::vec3 centre = trigger ? trigger->shape.center : glm::vec3{0.0f};
     return object.transform.position() + object.transform.rotation() * centre;
 }
 
 // Half the widest extent of the trigger on the floor.
-float TriggerReach(const GameObject& object) {
-    const Collider* trigger = Trigger(object);
+float TriggerReach(const Collider* trigger) {
     if (!trigger) {
         return 0.0f;
     }
@@ -74,8 +72,9 @@ float TriggerReach(const GameObject& object) {
 
 AutopilotPlace MakePlace(Task task, GameObject& object, int price, int value, bool inside,
                          bool wantsEntry) {
+    const Collider* trigger = Trigger(object);
     return AutopilotPlace{
-        task,   &object,   TriggerCentre(object), TriggerReach(object), price, value,
+        task,   &object,   TriggerCentre(object, trigger), TriggerReach(trigger), price, value,
         inside, wantsEntry};
 }
 
@@ -99,20 +98,6 @@ int ReadyValue(const GameObject& table) {
 int CarLoad(const CarManager& car) {
     const GameObject* place = car.carLoadPlace.get();
     return place ? place->transform.childCount() : 0;
-}
-
-// The display of a zone that only shows it when it is on offer (the next port's zone).
-const ObjectRef* ZoneDisplay(const PayZone& zone) {
-    if (const auto* port = dynamic_cast<const UnlockPort*>(&zone)) {
-        return &port->unlockUI;
-    }
-    if (const auto* machine = dynamic_cast<const UnlockMachine*>(&zone)) {
-        return &machine->unlockUI;
-    }
-    if (const auto* office = dynamic_cast<const UnlockOffice*>(&zone)) {
-        return &office->unlockUI;
-    }
-    return nullptr;
 }
 
 // The price of the station's cheapest next step, if it has one.
@@ -154,13 +139,16 @@ AutopilotSurvey::AutopilotSurvey(const Scene& scene) : scene_(&scene) {
             if (type == StockTableManager::kTypeName) {
                 tables_.emplace_back(static_cast<StockTableManager*>(c));
             } else if (type == UnlockMachine::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockMachine*>(c));
+                auto* machine = static_cast<UnlockMachine*>(c);
+                zones_.push_back(Zone{machine, &machine->unlockUI});
             } else if (type == UnlockPort::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockPort*>(c));
+                auto* port = static_cast<UnlockPort*>(c);
+                zones_.push_back(Zone{port, &port->unlockUI});
             } else if (type == UnlockOffice::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockOffice*>(c));
+                auto* office = static_cast<UnlockOffice*>(c);
+                zones_.push_back(Zone{office, &office->unlockUI});
             } else if (type == UnlockBonus::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockBonus*>(c));
+                zones_.push_back(Zone{static_cast<UnlockBonus*>(c), nullptr});
             } else if (type == UnlockNextLevel::kTypeName) {
                 nextLevelZones_.emplace_back(static_cast<UnlockNextLevel*>(c));
             } else if (type == UpgradeCar::kTypeName) {
@@ -313,12 +301,11 @@ void AutopilotSurvey::AddCars(Places& places, const Avoided& avoided) const {
 
 // Each pay zone on offer and not yet open.
 void AutopilotSurvey::AddZones(Places& places, const Avoided& avoided) const {
-    for (const Ref<PayZone>& zone : zones_) {
+    for (const auto& [zone, display] : zones_) {
         if (!zone) {
             continue;
         }
         GameObject& object = zone->gameObject();
-        const ObjectRef* display = ZoneDisplay(*zone);
         if (!zone->isActiveAndEnabled() || zone->_unlocked || avoided(object) ||
             (display && !Shown(*display))) {
             continue;
