@@ -74,7 +74,8 @@ class AutopilotSurvey {
         const ObjectRef* display;
     };
 
-    std::vector<Ref<CarManager>> Cars() const;
+    // The cars in the scene now, for one look.
+    std::vector<CarManager*> Cars() const;
     // What a look sees, one kind of place each, in this order.
     void AddTables(Places& places, const Avoided& avoided) const;
     void AddCars(Places& places, const Avoided& avoided) const;
