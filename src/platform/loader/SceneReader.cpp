@@ -452,7 +452,6 @@ bool SceneReader::ReadField(Component& component, const FieldInfo& field,
                             const nlohmann::json& value, const std::string& pointer,
                             const Origin& origin) {
     const FieldKey key{&component, std::string(field.name)};
-    BeginField(key);
     if (!std::visit([&](const auto& kind) { return ReadKind(key, kind, value, pointer, origin); },
                     field.value)) {
         return false;
@@ -491,6 +490,7 @@ bool SceneReader::ReadKind(const FieldKey& /*key*/, std::vector<T>* list,
 
 bool SceneReader::ReadKind(const FieldKey& key, ObjectRef* ref, const nlohmann::json& value,
                            const std::string& pointer, const Origin& origin) {
+    BeginField(key);
     return ReadReference(
         key, value, pointer, origin, [ref] { *ref = ObjectRef(); },
         [ref](GameObject& target) -> std::optional<Problem> {
@@ -502,6 +502,7 @@ bool SceneReader::ReadKind(const FieldKey& key, ObjectRef* ref, const nlohmann::
 bool SceneReader::ReadKind(const FieldKey& key, std::vector<ObjectRef>* list,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -523,6 +524,7 @@ bool SceneReader::ReadKind(const FieldKey& key, std::vector<ObjectRef>* list,
 bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefField& ref,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     return ReadReference(
         key, value, pointer, origin, [ref] { ref.ref->set(nullptr); },
         [ref, pointer](GameObject& target) -> std::optional<Problem> {
@@ -540,6 +542,7 @@ bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefField& ref,
 bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefListField& list,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -581,6 +584,7 @@ bool SceneReader::ReadKind(const FieldKey& /*key*/, const ChoiceField& choice,
 bool SceneReader::ReadKind(const FieldKey& key, std::vector<MethodBinding>* bindings,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -652,8 +656,8 @@ bool SceneReader::ReadReference(const FieldKey& key, const nlohmann::json& value
     return true;
 }
 
-// Reading a field again (an override) starts a new generation of it; only the references read
-// in its newest generation are resolved.
+// Reading a field that holds references again (an override) starts a new generation of it; only
+// the references read in its newest generation are resolved. Fields of other kinds hold none.
 void SceneReader::BeginField(const FieldKey& key) {
     ++generations_[key];
 }
