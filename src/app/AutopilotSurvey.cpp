@@ -42,10 +42,13 @@ namespace {
 
 using Task = AutopilotTask;
 
+// Room for the places that are not kept from the start (cars, boosts) in most looks.
+constexpr std::size_t kPlacesBesides = 8;
+
 // The object's enabled trigger volume, or null.
 const Collider* Trigger(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        const Collider* collider = ComponentCast<Collider>(component.get());
         if (collider && collider->shape.isTrigger && collider->enabled) {
             return collider;
         }
@@ -53,15 +56,13 @@ const Collider* Trigger(const GameObject& object) {
     return nullptr;
 }
 
-glm::vec3 TriggerCentre(const GameObject& object) {
-    const Collider* trigger = Trigger(object);
+glm::vec3 TriggerCentre(const GameObject& object, const Collider* trigger) {
     const glm::vec3 centre = trigger ? trigger->shape.center : glm::vec3{0.0f};
     return object.transform.position() + object.transform.rotation() * centre;
 }
 
 // Half the widest extent of the trigger on the floor.
-float TriggerReach(const GameObject& object) {
-    const Collider* trigger = Trigger(object);
+float TriggerReach(const Collider* trigger) {
     if (!trigger) {
         return 0.0f;
     }
@@ -74,8 +75,9 @@ float TriggerReach(const GameObject& object) {
 
 AutopilotPlace MakePlace(Task task, GameObject& object, int price, int value, bool inside,
                          bool wantsEntry) {
+    const Collider* trigger = Trigger(object);
     return AutopilotPlace{
-        task,   &object,   TriggerCentre(object), TriggerReach(object), price, value,
+        task,   &object,   TriggerCentre(object, trigger), TriggerReach(trigger), price, value,
         inside, wantsEntry};
 }
 
@@ -99,20 +101,6 @@ int ReadyValue(const GameObject& table) {
 int CarLoad(const CarManager& car) {
     const GameObject* place = car.carLoadPlace.get();
     return place ? place->transform.childCount() : 0;
-}
-
-// The display of a zone that only shows it when it is on offer (the next port's zone).
-const ObjectRef* ZoneDisplay(const PayZone& zone) {
-    if (const auto* port = dynamic_cast<const UnlockPort*>(&zone)) {
-        return &port->unlockUI;
-    }
-    if (const auto* machine = dynamic_cast<const UnlockMachine*>(&zone)) {
-        return &machine->unlockUI;
-    }
-    if (const auto* office = dynamic_cast<const UnlockOffice*>(&zone)) {
-        return &office->unlockUI;
-    }
-    return nullptr;
 }
 
 // The price of the station's cheapest next step, if it has one.
@@ -154,13 +142,16 @@ AutopilotSurvey::AutopilotSurvey(const Scene& scene) : scene_(&scene) {
             if (type == StockTableManager::kTypeName) {
                 tables_.emplace_back(static_cast<StockTableManager*>(c));
             } else if (type == UnlockMachine::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockMachine*>(c));
+                auto* machine = static_cast<UnlockMachine*>(c);
+                zones_.push_back(Zone{machine, &machine->unlockUI});
             } else if (type == UnlockPort::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockPort*>(c));
+                auto* port = static_cast<UnlockPort*>(c);
+                zones_.push_back(Zone{port, &port->unlockUI});
             } else if (type == UnlockOffice::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockOffice*>(c));
+                auto* office = static_cast<UnlockOffice*>(c);
+                zones_.push_back(Zone{office, &office->unlockUI});
             } else if (type == UnlockBonus::kTypeName) {
-                zones_.emplace_back(static_cast<UnlockBonus*>(c));
+                zones_.push_back(Zone{static_cast<UnlockBonus*>(c), nullptr});
             } else if (type == UnlockNextLevel::kTypeName) {
                 nextLevelZones_.emplace_back(static_cast<UnlockNextLevel*>(c));
             } else if (type == UpgradeCar::kTypeName) {
@@ -231,15 +222,15 @@ NavigationSystem* AutopilotSurvey::navigation() const {
 
 // Cars are copies of a template, made under the car factory; a scene without one has its cars
 // at the top of the scene tree.
-std::vector<Ref<CarManager>> AutopilotSurvey::Cars() const {
-    std::vector<Ref<CarManager>> cars;
+std::vector<CarManager*> AutopilotSurvey::Cars() const {
+    std::vector<CarManager*> cars;
     const auto add = [&cars](const GameObject& object) {
         if (CarManager* car = object.GetComponent<CarManager>()) {
-            cars.emplace_back(car);
+            cars.push_back(car);
         }
     };
-    for (const Ref<CarsFactoryManager>& factory : factories_) {
-        if (factory) {
+    for (const Ref<CarsFactoryManager>& ref : factories_) {
+        if (const CarsFactoryManager* factory = ref.get()) {
             for (const GameObject* child : factory->gameObject().transform.children()) {
                 add(*child);
             }
@@ -270,6 +261,9 @@ UpgradeStation* AutopilotSurvey::UpgradeStationOn(const GameObject* object) cons
 
 std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const {
     Places places;
+    places.reserve(tables_.size() + zones_.size() + stations_.size() + upgradeStations_.size() +
+                   machinePads_.size() + portPads_.size() + nextLevelZones_.size() +
+                   kPlacesBesides);
     AddTables(places, avoided);
     AddCars(places, avoided);
     AddZones(places, avoided);
@@ -288,7 +282,8 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
 // Each stock table, worth the money its ready packages pay.
 void AutopilotSurvey::AddTables(Places& places, const Avoided& avoided) const {
     const PlayerController& courier = *courier_.get();
-    for (const Ref<StockTableManager>& table : tables_) {
+    for (const Ref<StockTableManager>& ref : tables_) {
+        const StockTableManager* table = ref.get();
         if (!table || !table->isActiveAndEnabled() || avoided(table->gameObject())) {
             continue;
         }
@@ -301,7 +296,7 @@ void AutopilotSurvey::AddTables(Places& places, const Avoided& avoided) const {
 
 // Each car parked at its port with room for more.
 void AutopilotSurvey::AddCars(Places& places, const Avoided& avoided) const {
-    for (const Ref<CarManager>& car : Cars()) {
+    for (const CarManager* car : Cars()) {
         GameObject& object = car->gameObject();
         if (!car->isActiveAndEnabled() || avoided(object) || !car->isReadyToLoad ||
             car->_carOnTheMove || CarLoad(*car) >= car->maxCapacity) {
@@ -313,12 +308,12 @@ void AutopilotSurvey::AddCars(Places& places, const Avoided& avoided) const {
 
 // Each pay zone on offer and not yet open.
 void AutopilotSurvey::AddZones(Places& places, const Avoided& avoided) const {
-    for (const Ref<PayZone>& zone : zones_) {
+    for (const auto& [ref, display] : zones_) {
+        const PayZone* zone = ref.get();
         if (!zone) {
             continue;
         }
         GameObject& object = zone->gameObject();
-        const ObjectRef* display = ZoneDisplay(*zone);
         if (!zone->isActiveAndEnabled() || zone->_unlocked || avoided(object) ||
             (display && !Shown(*display))) {
             continue;
@@ -331,7 +326,8 @@ void AutopilotSurvey::AddZones(Places& places, const Avoided& avoided) const {
 
 // Each car capacity station with a step left.
 void AutopilotSurvey::AddCarStations(Places& places, const Avoided& avoided) const {
-    for (const Ref<UpgradeCar>& station : stations_) {
+    for (const Ref<UpgradeCar>& ref : stations_) {
+        const UpgradeCar* station = ref.get();
         if (!station || !station->isActiveAndEnabled() || StationFinished(*station) ||
             avoided(station->gameObject())) {
             continue;
@@ -344,7 +340,8 @@ void AutopilotSurvey::AddCarStations(Places& places, const Avoided& avoided) con
 
 // Each courier or worker upgrade station, at the price of its cheapest next step.
 void AutopilotSurvey::AddUpgradeStations(Places& places, const Avoided& avoided) const {
-    for (const Ref<UpgradeStation>& station : upgradeStations_) {
+    for (const Ref<UpgradeStation>& ref : upgradeStations_) {
+        UpgradeStation* station = ref.get();
         if (!station || !station->isActiveAndEnabled() || avoided(station->gameObject())) {
             continue;
         }
@@ -357,7 +354,8 @@ void AutopilotSurvey::AddUpgradeStations(Places& places, const Avoided& avoided)
 
 // Each machine's video pad on offer.
 void AutopilotSurvey::AddMachinePads(Places& places, const Avoided& avoided) const {
-    for (const Ref<UnlockMachineWithRV>& pad : machinePads_) {
+    for (const Ref<UnlockMachineWithRV>& ref : machinePads_) {
+        const UnlockMachineWithRV* pad = ref.get();
         if (pad && pad->isActiveAndEnabled() && !pad->_unlocked && Shown(pad->unlockUI) &&
             !avoided(pad->gameObject())) {
             places.push_back(
@@ -368,7 +366,8 @@ void AutopilotSurvey::AddMachinePads(Places& places, const Avoided& avoided) con
 
 // Each port's video pad on offer, while its trigger is on.
 void AutopilotSurvey::AddPortPads(Places& places, const Avoided& avoided) const {
-    for (const Ref<UnlockPortWithRV>& pad : portPads_) {
+    for (const Ref<UnlockPortWithRV>& ref : portPads_) {
+        const UnlockPortWithRV* pad = ref.get();
         if (!pad) {
             continue;
         }
@@ -383,7 +382,8 @@ void AutopilotSurvey::AddPortPads(Places& places, const Avoided& avoided) const 
 
 // The zones that open the next level.
 void AutopilotSurvey::AddNextLevelZones(Places& places, const Avoided& avoided) const {
-    for (const Ref<UnlockNextLevel>& zone : nextLevelZones_) {
+    for (const Ref<UnlockNextLevel>& ref : nextLevelZones_) {
+        const UnlockNextLevel* zone = ref.get();
         if (zone && zone->isActiveAndEnabled() && !zone->_unlocked &&
             !avoided(zone->gameObject())) {
             places.push_back(MakePlace(Task::pay, zone->gameObject(), std::max(zone->price, 1), 0,

@@ -67,8 +67,15 @@ class AutopilotSurvey {
 
   private:
     using Places = std::vector<AutopilotPlace>;
+    // A pay zone, and the display that shows it only while it is on offer (the next port's
+    // zone), if its kind has one; the display lives in the zone's component.
+    struct Zone {
+        Ref<PayZone> zone;
+        const ObjectRef* display;
+    };
 
-    std::vector<Ref<CarManager>> Cars() const;
+    // The cars in the scene now, for one look.
+    std::vector<CarManager*> Cars() const;
     // What a look sees, one kind of place each, in this order.
     void AddTables(Places& places, const Avoided& avoided) const;
     void AddCars(Places& places, const Avoided& avoided) const;
@@ -91,7 +98,7 @@ class AutopilotSurvey {
     Ref<BonusManager> bonusRoom_;
     Ref<NavigationSystem> navigation_;
     std::vector<Ref<StockTableManager>> tables_;
-    std::vector<Ref<PayZone>> zones_;
+    std::vector<Zone> zones_;
     std::vector<Ref<UnlockNextLevel>> nextLevelZones_;
     std::vector<Ref<UpgradeCar>> stations_;
     std::vector<Ref<UnlockMachineWithRV>> machinePads_;

@@ -19,24 +19,27 @@ namespace depot {
 namespace {
 
 // Loads every scene of the build once, so that a broken one stops the program before anything
-// runs. The scenes are thrown away unopened, in an engine of their own. Returns how many scenes
-// the build lists, or nothing after telling `err` the first problem.
-std::optional<int> CheckEveryScene(const SceneLoader& loader, std::ostream& err) {
+// runs. The scenes are made unopened, in an engine of their own, and kept for reading. Returns
+// them, or nothing after telling `err` the first problem.
+std::optional<CheckedScenes> CheckEveryScene(const SceneLoader& loader, std::ostream& err) {
     Result<std::vector<std::string>> scenes = loader.BuildList();
     if (!scenes) {
         err << scenes.error().ToText() << '\n';
         return std::nullopt;
     }
-    Engine scratch(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
-                   std::make_unique<SimulatedAdServices>());
+    CheckedScenes checked;
+    checked.engine =
+        std::make_unique<Engine>(Store::OpenInMemory(), DeviceClock::Virtual(LocalDateTime()), 1,
+                                 std::make_unique<SimulatedAdServices>());
     for (std::size_t i = 0; i < scenes->size(); ++i) {
-        Result<std::unique_ptr<Scene>> scene = loader.Load(scratch, static_cast<int>(i));
+        Result<std::unique_ptr<Scene>> scene = loader.Load(*checked.engine, static_cast<int>(i));
         if (!scene) {
             err << scene.error().ToText() << '\n';
             return std::nullopt;
         }
+        checked.scenes.push_back(std::move(*scene));
     }
-    return static_cast<int>(scenes->size());
+    return checked;
 }
 
 }  // namespace
@@ -60,8 +63,8 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
 
     const std::filesystem::path assets = options.assets.value_or(DEPOT_SOURCE_ASSETS);
     SceneLoader loader(assets, types);
-    const std::optional<int> sceneCount = CheckEveryScene(loader, err);
-    if (!sceneCount) {
+    std::optional<CheckedScenes> checked = CheckEveryScene(loader, err);
+    if (!checked) {
         return nullptr;
     }
     AdSettingsResult adSettings = LoadAdSettings(assets / "settings.json");
@@ -95,15 +98,16 @@ std::unique_ptr<Engine> StartEngine(const Options& options, const ComponentTypes
     ads->Configure(*adSettings.settings, saveDir);
     auto engine = std::make_unique<Engine>(std::move(store), clock, options.seed, std::move(ads));
 
-    auto source = std::make_unique<AssetSceneSource>(loader, *sceneCount);
-    std::unique_ptr<Scene> start = source->Open(*engine, 0);
+    // Made apart from the scene source, whose kept scenes end when it opens one: the start
+    // scene reads them.
+    Result<std::unique_ptr<Scene>> start = loader.Load(*engine, 0);
     if (!start) {
-        err << "The start scene cannot be opened; see the log\n";
+        err << "The start scene cannot be opened: " << start.error().ToText() << '\n';
         return nullptr;
     }
-    Log::Info("Opened scene 0 \"{}\"", start->name());
-    engine->SetSceneSource(std::move(source));
-    engine->OpenScene(std::move(start));
+    Log::Info("Opened scene 0 \"{}\"", (*start)->name());
+    engine->SetSceneSource(std::make_unique<AssetSceneSource>(loader, std::move(*checked)));
+    engine->OpenScene(std::move(*start));
     return engine;
 }
 

@@ -1,6 +1,7 @@
 // Startup: what the program does before its first frame, shared by the windowed and the
 // headless program. It checks every scene of the build, opens the save and makes the engine
-// with the start scene open. A broken scene stops the start with its file and place.
+// with the start scene open. A broken scene stops the start with its file and place; the scenes
+// the check made are kept for the start scene to read.
 // Depends on: loader (ComponentTypes, SceneLoader), engine/Engine, store, time, game/GameTypes.
 #pragma once
 

@@ -1,9 +1,10 @@
 // The autopilot on small depots built in code: it carries packages from a machine's table to a
 // parked car and the wallet grows; it pays into the zone the wallet covers and leaves a dearer
-// one alone; it leaves a zone it cannot get on toward for another; it steps off and on a car
-// capacity station for each of its steps; it moves the courier only through the joystick, never
-// faster than he walks. On level 1 it taps refill on the fuel popup, and a new player of any
-// seed meets no full-screen ad and no fuel or welcome-back popup in the first three minutes.
+// one alone, and a zone whose display is hidden; it leaves a zone it cannot get on toward for
+// another; it steps off and on a car capacity station for each of its steps; it moves the
+// courier only through the joystick, never faster than he walks. On level 1 it taps refill on the
+// fuel popup, and a new player of any seed meets no full-screen ad and no fuel or welcome-back
+// popup in the first three minutes.
 #include "app/Autopilot.h"
 
 #include <sstream>
@@ -197,6 +198,23 @@ TEST_F(AutopilotTest, paysIntoTheZoneTheWalletCoversAndLeavesTheDearerOneAlone) 
     EXPECT_EQ(dear.price, 1000);
     EXPECT_THAT(log.str(), HasSubstr("s] zone \"Cheap Zone\" opened"));
     EXPECT_THAT(log.str(), Not(HasSubstr("Dear Zone")));
+}
+
+// A zone whose display is hidden is not on offer (as the next port's zone before its turn): it is
+// left alone until its display shows.
+TEST_F(AutopilotTest, leavesAZoneAloneWhileItsDisplayIsHidden) {
+    BuildCourier({0.0f, 0.0f, 0.0f});
+    BuildParkedCar({-20.0f, 0.0f, 0.0f});
+    UnlockMachine& zone = BuildZone("Zone", {4.0f, 0.0f, 0.0f}, 50);
+    GameObject& display = Object("Zone Display", {4.0f, 1.0f, 0.0f});
+    zone.unlockUI = &display;
+    Step();  // the zone shows its display as it starts
+    display.SetActive(false);
+    Fly(10.0);
+    EXPECT_FALSE(zone._unlocked);
+    display.SetActive(true);
+    Fly(10.0);
+    EXPECT_TRUE(zone._unlocked);
 }
 
 TEST_F(AutopilotTest, stepsOffAndOnACarCapacityStationToBuyEachOfItsSteps) {

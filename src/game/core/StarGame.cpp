@@ -72,6 +72,11 @@ void StarGame::StartGame() {
     }
     // Beyond the last level is a player who finished them all: the last is the nearest.
     const int nearest = stored > lastLevel ? lastLevel : kFirstLevel;
+    // A new player's save holds nothing yet, which every level fits: no level need be read.
+    if (store.Entries().empty()) {
+        game.LoadScene(nearest);
+        return;
+    }
     const std::vector<int> fitting = LevelsFittingTheSave(game, lastLevel);
     const bool nearestFits = std::find(fitting.begin(), fitting.end(), nearest) != fitting.end();
     const int level = nearestFits || fitting.empty() ? nearest : fitting.front();

@@ -28,7 +28,7 @@ Scene& Engine::OpenScene(std::unique_ptr<Scene> scene) {
 }
 
 std::unique_ptr<Scene> Engine::ReadScene(int buildIndex) {
-    return source_ ? source_->Open(*this, buildIndex) : nullptr;
+    return source_ ? source_->Read(*this, buildIndex) : nullptr;
 }
 
 void Engine::LoadScene(int buildIndex) {

@@ -33,6 +33,12 @@ class SceneSource {
     virtual int SceneCount() const = 0;
     // Null when the scene cannot be made; the reason is logged.
     virtual std::unique_ptr<Scene> Open(Engine& engine, int buildIndex) = 0;
+    // The scene of a build index for reading what its objects are set up with, never to be
+    // brought to life. It may be one the source made earlier in an engine of its own; it must
+    // end before the source does. By default, a scene made as Open makes it.
+    virtual std::unique_ptr<Scene> Read(Engine& engine, int buildIndex) {
+        return Open(engine, buildIndex);
+    }
 };
 
 // Why the app is paused; the pause lasts until every reason has ended.
@@ -64,7 +70,8 @@ class Engine final : public SceneHost {
     void LoadScene(int buildIndex);
     Scene* activeScene() const { return scene_.get(); }
     // The scene of a build index made from its data but never brought to life, for reading what
-    // its objects are set up with; null without a scene source or when it cannot be made.
+    // its objects are set up with (see SceneSource::Read); null without a scene source or when
+    // it cannot be made.
     std::unique_ptr<Scene> ReadScene(int buildIndex);
     // How many scenes the build lists; 0 without a scene source.
     int SceneCount() const { return source_ ? source_->SceneCount() : 0; }

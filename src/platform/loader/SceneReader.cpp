@@ -57,8 +57,9 @@ Component* FirstOfType(const GameObject& object, std::string_view typeName) {
 
 }  // namespace
 
-SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder)
-    : types_(&types), prefabFolder_(std::move(prefabFolder)) {}
+SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder,
+                         ParsedFiles& parsed)
+    : types_(&types), prefabFolder_(std::move(prefabFolder)), parsed_(&parsed) {}
 
 Result<std::unique_ptr<Scene>> SceneReader::Read(Engine& engine, int buildIndex,
                                                  const nlohmann::json& document,
@@ -293,7 +294,7 @@ GameObject* SceneReader::ReadInstance(const nlohmann::json& entry, const std::st
 const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::string& pointer,
                                           const Origin& origin) {
     if (auto cached = prefabs_.find(name); cached != prefabs_.end()) {
-        return &cached->second;
+        return cached->second.get();
     }
     const std::filesystem::path path = prefabFolder_ / (name + ".json");
     std::error_code error;
@@ -304,7 +305,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
                          error ? ": " + error.message() : ""));
         return nullptr;
     }
-    Result<nlohmann::json> document = ReadJsonFile(path, "prefabs/" + name + ".json");
+    Result<ParsedFiles::Document> document = parsed_->Read(path, "prefabs/" + name + ".json");
     if (!document) {
         LoadError error = document.error();
         error.message += fmt::format(" (used at {} {})", origin.file, pointer);
@@ -313,7 +314,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
         }
         return nullptr;
     }
-    return &prefabs_.emplace(name, std::move(*document)).first->second;
+    return prefabs_.emplace(name, std::move(*document)).first->second.get();
 }
 
 bool SceneReader::ApplyOverrides(GameObject& root, const nlohmann::json& overrides,
@@ -451,7 +452,6 @@ bool SceneReader::ReadField(Component& component, const FieldInfo& field,
                             const nlohmann::json& value, const std::string& pointer,
                             const Origin& origin) {
     const FieldKey key{&component, std::string(field.name)};
-    BeginField(key);
     if (!std::visit([&](const auto& kind) { return ReadKind(key, kind, value, pointer, origin); },
                     field.value)) {
         return false;
@@ -490,6 +490,7 @@ bool SceneReader::ReadKind(const FieldKey& /*key*/, std::vector<T>* list,
 
 bool SceneReader::ReadKind(const FieldKey& key, ObjectRef* ref, const nlohmann::json& value,
                            const std::string& pointer, const Origin& origin) {
+    BeginField(key);
     return ReadReference(
         key, value, pointer, origin, [ref] { *ref = ObjectRef(); },
         [ref](GameObject& target) -> std::optional<Problem> {
@@ -501,6 +502,7 @@ bool SceneReader::ReadKind(const FieldKey& key, ObjectRef* ref, const nlohmann::
 bool SceneReader::ReadKind(const FieldKey& key, std::vector<ObjectRef>* list,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -522,6 +524,7 @@ bool SceneReader::ReadKind(const FieldKey& key, std::vector<ObjectRef>* list,
 bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefField& ref,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     return ReadReference(
         key, value, pointer, origin, [ref] { ref.ref->set(nullptr); },
         [ref, pointer](GameObject& target) -> std::optional<Problem> {
@@ -539,6 +542,7 @@ bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefField& ref,
 bool SceneReader::ReadKind(const FieldKey& key, const ComponentRefListField& list,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -580,6 +584,7 @@ bool SceneReader::ReadKind(const FieldKey& /*key*/, const ChoiceField& choice,
 bool SceneReader::ReadKind(const FieldKey& key, std::vector<MethodBinding>* bindings,
                            const nlohmann::json& value, const std::string& pointer,
                            const Origin& origin) {
+    BeginField(key);
     if (!value.is_array()) {
         return Fail(origin, pointer, "expected an array [...], got " + DescribeJson(value));
     }
@@ -651,8 +656,8 @@ bool SceneReader::ReadReference(const FieldKey& key, const nlohmann::json& value
     return true;
 }
 
-// Reading a field again (an override) starts a new generation of it; only the references read
-// in its newest generation are resolved.
+// Reading a field that holds references again (an override) starts a new generation of it; only
+// the references read in its newest generation are resolved. Fields of other kinds hold none.
 void SceneReader::BeginField(const FieldKey& key) {
     ++generations_[key];
 }

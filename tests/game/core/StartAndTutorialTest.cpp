@@ -1,5 +1,7 @@
 // The start scene opens the stored level; the tutorial pointer shows until it is completed.
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,28 +13,29 @@
 namespace depot {
 namespace {
 
-// Opens empty scenes and remembers which build index was asked for.
+// Opens empty scenes and remembers which build indexes were asked for, to read or to play.
 class RecordingSource : public SceneSource {
   public:
-    explicit RecordingSource(int* opened) : opened_(opened) {}
+    explicit RecordingSource(std::vector<int>* opened) : opened_(opened) {}
     int SceneCount() const override { return 3; }
     std::unique_ptr<Scene> Open(Engine& engine, int buildIndex) override {
-        *opened_ = buildIndex;
+        opened_->push_back(buildIndex);
         return std::make_unique<Scene>(engine, "Level", buildIndex);
     }
 
   private:
-    int* opened_;
+    std::vector<int>* opened_;
 };
 
 class StartAndTutorialTest : public testing::SceneFixture {
   protected:
+    // The level played; the levels read before it are left in `opened_`.
     int OpenedLevel() {
-        int opened = -1;
-        engine().SetSceneSource(std::make_unique<RecordingSource>(&opened));
+        opened_.clear();
+        engine().SetSceneSource(std::make_unique<RecordingSource>(&opened_));
         ObjectWith<StarGame>("Start");
         Step();
-        return opened;
+        return opened_.empty() ? -1 : opened_.back();
     }
     GameObject& MakePointer() {
         GameObject& pointer = Object("Tutorial Pointer");
@@ -40,6 +43,8 @@ class StartAndTutorialTest : public testing::SceneFixture {
         ObjectWith<TutorialManager>("Tutorial").tutorialObject = &pointer;
         return pointer;
     }
+
+    std::vector<int> opened_;
 };
 
 TEST_F(StartAndTutorialTest, firstStartOpensLevelOne) {
@@ -62,6 +67,34 @@ TEST_F(StartAndTutorialTest, storedLevelOutsideTheBuildOpensTheNearestLevel) {
         SCOPED_TRACE(c.stored);
         store().SetInt(keys::kLevel, c.stored);
         EXPECT_EQ(OpenedLevel(), c.opened);
+    }
+}
+
+// Only a save that holds something and no level of the build has its levels read, to find the
+// one its zones and tasks belong to.
+TEST_F(StartAndTutorialTest, levelsAreReadOnlyWhenTheSaveLeavesItsLevelToInfer) {
+    const struct {
+        const char* what;
+        std::optional<int> storedLevel;
+        const char* otherKey;  // written when not null
+        std::vector<int> opened;
+    } cases[] = {
+        {"a new player's empty save", std::nullopt, nullptr, {1}},
+        {"a save of level 2", 2, "currentMoney", {2}},
+        {"a save with no level", std::nullopt, "currentMoney", {1, 2, 1}},
+        {"a save of no level of the build", 0, nullptr, {1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().DeleteAll();
+        if (c.storedLevel) {
+            store().SetInt(keys::kLevel, *c.storedLevel);
+        }
+        if (c.otherKey) {
+            store().SetInt(c.otherKey, 10);
+        }
+        OpenedLevel();
+        EXPECT_EQ(opened_, c.opened);
     }
 }
 
