@@ -141,8 +141,8 @@ void Autopilot::Think(Scene& scene) {
     const int carried = courier.carriedCount();
     const glm::vec3 position = courier.transform().position();
     const double now = Now();
-    std::vector<Place> places =
-        survey_->Look([this](const GameObject& object) { return Avoided(object); });
+    std::vector<Place>& places = places_;
+    survey_->Look([this](const GameObject& object) { return Avoided(object); }, places);
     if (now < kAutopilotFirstVideoSeconds) {
         std::erase_if(places, [](const Place& place) { return place.task == Task::pad; });
     }

@@ -103,6 +103,7 @@ class Autopilot : public InputDriver {
     AutopilotPrintout printout_;
     AutopilotPlanner planner_;
     std::optional<AutopilotSurvey> survey_;
+    std::vector<Place> places_;  // the latest look's, kept for its room
     long long framesRun_ = 0;
     const Scene* scene_ = nullptr;
     ObjectRef sceneMarker_;  // the scene's first object: null once that scene has gone

@@ -222,32 +222,37 @@ NavigationSystem* AutopilotSurvey::navigation() const {
 
 // Cars are copies of a template, made under the car factory; a scene without one has its cars
 // at the top of the scene tree.
-std::vector<CarManager*> AutopilotSurvey::Cars() const {
-    std::vector<CarManager*> cars;
-    const auto add = [&cars](const GameObject& object) {
-        if (CarManager* car = object.GetComponent<CarManager>()) {
-            cars.push_back(car);
-        }
+template <class Visit>
+void AutopilotSurvey::VisitCars(Visit visit) const {
+    const auto offer = [&visit](const GameObject& object) {
+        CarManager* car = object.GetComponent<CarManager>();
+        return !car || visit(*car);
     };
     for (const Ref<CarsFactoryManager>& ref : factories_) {
         if (const CarsFactoryManager* factory = ref.get()) {
             for (const GameObject* child : factory->gameObject().transform.children()) {
-                add(*child);
+                if (!offer(*child)) {
+                    return;
+                }
             }
         }
     }
     if (factories_.empty()) {
         for (const auto& object : scene_->objects()) {
-            if (object->transform.parent() == nullptr) {
-                add(*object);
+            if (object->transform.parent() == nullptr && !offer(*object)) {
+                return;
             }
         }
     }
-    return cars;
 }
 
 bool AutopilotSurvey::AnyCar() const {
-    return !Cars().empty();
+    bool any = false;
+    VisitCars([&any](const CarManager& /*car*/) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 UpgradeStation* AutopilotSurvey::UpgradeStationOn(const GameObject* object) const {
@@ -259,8 +264,8 @@ UpgradeStation* AutopilotSurvey::UpgradeStationOn(const GameObject* object) cons
     return nullptr;
 }
 
-std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const {
-    Places places;
+void AutopilotSurvey::Look(const Avoided& avoided, Places& places) const {
+    places.clear();
     places.reserve(tables_.size() + zones_.size() + stations_.size() + upgradeStations_.size() +
                    machinePads_.size() + portPads_.size() + nextLevelZones_.size() +
                    kPlacesBesides);
@@ -276,7 +281,6 @@ std::vector<AutopilotPlace> AutopilotSurvey::Look(const Avoided& avoided) const 
         AddNextLevelZones(places, avoided);
     }
     AddBoostPlaces(places, avoided);
-    return places;
 }
 
 // Each stock table, worth the money its ready packages pay.
@@ -296,14 +300,15 @@ void AutopilotSurvey::AddTables(Places& places, const Avoided& avoided) const {
 
 // Each car parked at its port with room for more.
 void AutopilotSurvey::AddCars(Places& places, const Avoided& avoided) const {
-    for (const CarManager* car : Cars()) {
-        GameObject& object = car->gameObject();
-        if (!car->isActiveAndEnabled() || avoided(object) || !car->isReadyToLoad ||
-            car->_carOnTheMove || CarLoad(*car) >= car->maxCapacity) {
-            continue;
+    VisitCars([&](const CarManager& car) {
+        GameObject& object = car.gameObject();
+        if (car.isActiveAndEnabled() && !avoided(object) && car.isReadyToLoad &&
+            !car._carOnTheMove && CarLoad(car) < car.maxCapacity) {
+            places.push_back(
+                MakePlace(Task::deliver, object, 0, 0, car._loadPlayerPackages, false));
         }
-        places.push_back(MakePlace(Task::deliver, object, 0, 0, car->_loadPlayerPackages, false));
-    }
+        return true;
+    });
 }
 
 // Each pay zone on offer and not yet open.

@@ -45,9 +45,10 @@ class AutopilotSurvey {
     // Gathers the scene's lasting components in one pass, in scene order.
     explicit AutopilotSurvey(const Scene& scene);
 
-    // Every place worth a visit now; `avoided` tells the places left alone for a while.
+    // Every place worth a visit now, in `places` (emptied first: a list kept from look to look
+    // keeps its room); `avoided` tells the places left alone for a while.
     using Avoided = std::function<bool(const GameObject&)>;
-    std::vector<AutopilotPlace> Look(const Avoided& avoided) const;
+    void Look(const Avoided& avoided, std::vector<AutopilotPlace>& places) const;
     // Whether any car is in the scene (none can come on a level with no open port).
     bool AnyCar() const;
 
@@ -74,8 +75,9 @@ class AutopilotSurvey {
         const ObjectRef* display;
     };
 
-    // The cars in the scene now, for one look.
-    std::vector<CarManager*> Cars() const;
+    // Calls `visit` with each car in the scene now, in scene order, until it returns false.
+    template <class Visit>
+    void VisitCars(Visit visit) const;
     // What a look sees, one kind of place each, in this order.
     void AddTables(Places& places, const Avoided& avoided) const;
     void AddCars(Places& places, const Avoided& avoided) const;

@@ -1,7 +1,8 @@
 // ParsedFiles: the JSON files a program has parsed, kept for the loads that follow. Scene and
 // prefab files are read again whenever a scene is made (the start's check of every scene, a
 // level change), but parsed only when their text differs from the text parsed before, so each
-// file is parsed once in a run and an edited file still reads as it is now. Used from one thread.
+// file is parsed once in a run and an edited file still reads as it is now. Used from one thread
+// at a time (the start may run on a thread of its own and hand the engine over).
 // Depends on: loader (JsonFile, Result), nlohmann/json.
 #pragma once
 
