@@ -118,8 +118,8 @@ class DocumentChecker {
 
 }  // namespace
 
-Result<std::string> ReadTextFile(const std::filesystem::path& path,
-                                 const std::string& displayName) {
+Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
+                                    const std::string& displayName) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return LoadError{displayName, "", fmt::format("cannot read the file {}", path.string())};
@@ -129,16 +129,7 @@ Result<std::string> ReadTextFile(const std::filesystem::path& path,
     if (file.bad()) {
         return LoadError{displayName, "", fmt::format("cannot read the file {}", path.string())};
     }
-    return std::move(text).str();
-}
-
-Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
-                                    const std::string& displayName) {
-    Result<std::string> text = ReadTextFile(path, displayName);
-    if (!text) {
-        return text.error();
-    }
-    return ParseJson(*text, displayName);
+    return ParseJson(text.str(), displayName);
 }
 
 Result<nlohmann::json> ParseJson(const std::string& text, const std::string& displayName,

@@ -14,10 +14,7 @@
 
 namespace depot {
 
-// The whole text of a file; `displayName` is how errors name the file ("level1.json").
-Result<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& displayName);
-
-// The parsed document of a file, named in errors as for ReadTextFile.
+// `displayName` is how errors name the file ("level1.json").
 Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
                                     const std::string& displayName);
 

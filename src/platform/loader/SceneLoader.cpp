@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "platform/loader/JsonFile.h"
-#include "platform/loader/ParsedFiles.h"
 #include "platform/loader/SceneReader.h"
 
 namespace depot {
@@ -30,7 +29,7 @@ bool StaysInside(const std::string& name) {
 }  // namespace
 
 SceneLoader::SceneLoader(std::filesystem::path assets, const ComponentTypes& types)
-    : assets_(std::move(assets)), types_(&types), parsed_(std::make_shared<ParsedFiles>()) {}
+    : assets_(std::move(assets)), types_(&types) {}
 
 Result<std::unique_ptr<Scene>> SceneLoader::Load(Engine& engine, int buildIndex) const {
     Result<std::vector<std::string>> scenes = BuildList();
@@ -57,13 +56,13 @@ Result<std::unique_ptr<Scene>> SceneLoader::LoadFile(Engine& engine,
                                                      const std::filesystem::path& sceneFile,
                                                      int buildIndex) const {
     const std::string file = sceneFile.filename().string();
-    Result<ParsedFiles::Document> document = parsed_->Read(sceneFile, file);
+    Result<nlohmann::json> document = ReadJsonFile(sceneFile, file);
     if (!document) {
         return document.error();
     }
     try {
-        SceneReader reader(*types_, assets_ / kPrefabsFolder, *parsed_);
-        return reader.Read(engine, buildIndex, **document, file);
+        SceneReader reader(*types_, assets_ / kPrefabsFolder);
+        return reader.Read(engine, buildIndex, *document, file);
     } catch (const nlohmann::json::exception& error) {
         // The reader checks every kind before it reads a value, so this is a fault of the reader;
         // it still must not escape into the game loop.
@@ -73,22 +72,21 @@ Result<std::unique_ptr<Scene>> SceneLoader::LoadFile(Engine& engine,
 
 Result<std::vector<std::string>> SceneLoader::BuildList() const {
     const std::string file(kBuildFile);
-    Result<ParsedFiles::Document> read = parsed_->Read(assets_ / kScenesFolder / kBuildFile, file);
-    if (!read) {
-        return read.error();
+    Result<nlohmann::json> document = ReadJsonFile(assets_ / kScenesFolder / kBuildFile, file);
+    if (!document) {
+        return document.error();
     }
-    const nlohmann::json& document = **read;
-    if (!document.is_object() || !document.contains("scenes")) {
+    if (!document->is_object() || !document->contains("scenes")) {
         return LoadError{file, std::string(kDocumentRoot),
                          "expected {\"scenes\": [\"start.json\", ...]}"};
     }
-    for (const auto& [key, value] : document.items()) {
+    for (const auto& [key, value] : document->items()) {
         if (key != "scenes") {
             return LoadError{file, PointerTo("", key),
                              fmt::format("unknown key \"{}\" (expected scenes)", key)};
         }
     }
-    const nlohmann::json& list = document["scenes"];
+    const nlohmann::json& list = (*document)["scenes"];
     if (!list.is_array() || list.empty()) {
         return LoadError{
             file, "/scenes",

@@ -3,9 +3,8 @@
 // file holds objects, templates and prefab instances (assets/prefabs/<name>.json). Loading
 // checks everything it reads and reports the first problem as a LoadError naming the file and
 // the place in it. A loaded scene holds all its objects and components but is not yet alive:
-// Engine::OpenScene brings it to life. Each file is parsed once for the loader and its copies
-// (see ParsedFiles).
-// Depends on: loader (SceneReader, ComponentTypes, ParsedFiles), scene (Engine, Scene).
+// Engine::OpenScene brings it to life.
+// Depends on: loader (SceneReader, ComponentTypes, JsonFile), scene (Engine, Scene).
 #pragma once
 
 #include <filesystem>
@@ -15,7 +14,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
-#include "platform/loader/ParsedFiles.h"
 #include "platform/loader/Result.h"
 #include "platform/scene/Scene.h"
 
@@ -39,7 +37,6 @@ class SceneLoader {
   private:
     std::filesystem::path assets_;
     const ComponentTypes* types_;
-    std::shared_ptr<ParsedFiles> parsed_;  // shared by the loader's copies
 };
 
 }  // namespace depot

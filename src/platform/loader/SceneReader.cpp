@@ -57,9 +57,8 @@ Component* FirstOfType(const GameObject& object, std::string_view typeName) {
 
 }  // namespace
 
-SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder,
-                         ParsedFiles& parsed)
-    : types_(&types), prefabFolder_(std::move(prefabFolder)), parsed_(&parsed) {}
+SceneReader::SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder)
+    : types_(&types), prefabFolder_(std::move(prefabFolder)) {}
 
 Result<std::unique_ptr<Scene>> SceneReader::Read(Engine& engine, int buildIndex,
                                                  const nlohmann::json& document,
@@ -294,7 +293,7 @@ GameObject* SceneReader::ReadInstance(const nlohmann::json& entry, const std::st
 const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::string& pointer,
                                           const Origin& origin) {
     if (auto cached = prefabs_.find(name); cached != prefabs_.end()) {
-        return cached->second.get();
+        return &cached->second;
     }
     const std::filesystem::path path = prefabFolder_ / (name + ".json");
     std::error_code error;
@@ -305,7 +304,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
                          error ? ": " + error.message() : ""));
         return nullptr;
     }
-    Result<ParsedFiles::Document> document = parsed_->Read(path, "prefabs/" + name + ".json");
+    Result<nlohmann::json> document = ReadJsonFile(path, "prefabs/" + name + ".json");
     if (!document) {
         LoadError error = document.error();
         error.message += fmt::format(" (used at {} {})", origin.file, pointer);
@@ -314,7 +313,7 @@ const nlohmann::json* SceneReader::Prefab(const std::string& name, const std::st
         }
         return nullptr;
     }
-    return prefabs_.emplace(name, std::move(*document)).first->second.get();
+    return &prefabs_.emplace(name, std::move(*document)).first->second;
 }
 
 bool SceneReader::ApplyOverrides(GameObject& root, const nlohmann::json& overrides,

@@ -3,7 +3,7 @@
 // instances with their overrides, and resolves references by path once every object exists,
 // so a reference may name an object further down the file. The first problem stops the reading
 // and comes back as a LoadError. One reader reads one scene; SceneLoader drives it.
-// Depends on: scene (Scene, GameObject, Fields), loader (ComponentTypes, JsonValues, ParsedFiles).
+// Depends on: scene (Scene, GameObject, Fields), loader (ComponentTypes, JsonValues).
 #pragma once
 
 #include <deque>
@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/loader/ComponentTypes.h"
-#include "platform/loader/ParsedFiles.h"
 #include "platform/loader/Result.h"
 #include "platform/scene/Scene.h"
 
@@ -29,9 +28,7 @@ namespace depot {
 
 class SceneReader {
   public:
-    // Prefab files come from `prefabFolder` through `parsed`, which must outlive the reader.
-    SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder,
-                ParsedFiles& parsed);
+    SceneReader(const ComponentTypes& types, std::filesystem::path prefabFolder);
 
     // `file` is how errors name the scene file. The scene is not brought to life.
     Result<std::unique_ptr<Scene>> Read(Engine& engine, int buildIndex,
@@ -128,12 +125,11 @@ class SceneReader {
 
     const ComponentTypes* types_;
     std::filesystem::path prefabFolder_;
-    ParsedFiles* parsed_;
     Scene* scene_ = nullptr;
     std::deque<Scope> scopes_;
     std::deque<Origin> origins_;
-    std::map<std::string, ParsedFiles::Document> prefabs_;  // looked up once per scene
-    std::vector<std::string> prefabsBeingRead_;             // to find cycles
+    std::map<std::string, nlohmann::json> prefabs_;  // read once per scene
+    std::vector<std::string> prefabsBeingRead_;      // to find cycles
     std::vector<PendingReference> references_;
     std::map<FieldKey, int> generations_;
     std::optional<LoadError> error_;
