@@ -69,9 +69,9 @@ void ScenePhysics::SyncColliders() {
             if (!takesPart) {
                 continue;
             }
-            collider->key_ = nextColliderKey_++;
+            collider->key_ = static_cast<BodyKey>(colliderByKey_.size());
             collider->enabledInWorld_ = true;
-            colliderByKey_[collider->key_] = collider;
+            colliderByKey_.push_back(collider);
             collider->sentWorldStamp_ = object.transform.worldStamp();
             world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
             continue;
@@ -124,30 +124,36 @@ void ScenePhysics::DeliverTriggerContacts() {
         Scene::TellBehaviours(self.gameObject(), [&](Behaviour& behaviour) {
             switch (phase) {
                 case ContactPhase::Enter:
-                    behaviour.OnTriggerEnter(other);
+                    if (behaviour.hasTriggerEnter()) {
+                        behaviour.OnTriggerEnter(other);
+                    }
                     break;
                 case ContactPhase::Stay:
-                    behaviour.OnTriggerStay(other);
+                    if (behaviour.hasTriggerStay()) {
+                        behaviour.OnTriggerStay(other);
+                    }
                     break;
                 case ContactPhase::Exit:
-                    behaviour.OnTriggerExit(other);
+                    if (behaviour.hasTriggerExit()) {
+                        behaviour.OnTriggerExit(other);
+                    }
                     break;
             }
         });
     };
     // Reactions may create or remove objects; the contacts of this step stay as they were found.
-    const std::vector<TriggerContact> contacts = world_.Contacts();
-    for (const TriggerContact& contact : contacts) {
-        auto a = colliderByKey_.find(contact.a);
-        auto b = colliderByKey_.find(contact.b);
-        if (a == colliderByKey_.end() || b == colliderByKey_.end()) {
+    contactsBeingTold_ = world_.Contacts();
+    for (const TriggerContact& contact : contactsBeingTold_) {
+        Collider* a = colliderByKey_[contact.a];
+        Collider* b = colliderByKey_[contact.b];
+        if (a == nullptr || b == nullptr) {
             continue;
         }
-        tell(*a->second, *b->second, contact.phase);
-        tell(*b->second, *a->second, contact.phase);
+        tell(*a, *b, contact.phase);
+        tell(*b, *a, contact.phase);
     }
     for (BodyKey key : removedColliderKeys_) {
-        colliderByKey_.erase(key);
+        colliderByKey_[key] = nullptr;
     }
     removedColliderKeys_.clear();
 }
