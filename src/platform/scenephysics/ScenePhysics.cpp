@@ -119,8 +119,32 @@ void ScenePhysics::ReadBackBodies() {
     }
 }
 
+// Most contacts are told to objects none of whose behaviours reacts to them (a package in a
+// zone); those are passed over without visiting their behaviours.
+bool ScenePhysics::ObjectReacts(Collider& collider, ContactPhase phase) {
+    const auto& components = collider.gameObject().components();
+    if (collider.reactionsCountedAt_ != components.size()) {
+        collider.reactionsCountedAt_ = components.size();
+        collider.objectReacts_ = {};
+        for (const auto& component : components) {
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+                collider.objectReacts_[static_cast<int>(ContactPhase::Enter)] |=
+                    behaviour->hasTriggerEnter();
+                collider.objectReacts_[static_cast<int>(ContactPhase::Stay)] |=
+                    behaviour->hasTriggerStay();
+                collider.objectReacts_[static_cast<int>(ContactPhase::Exit)] |=
+                    behaviour->hasTriggerExit();
+            }
+        }
+    }
+    return collider.objectReacts_[static_cast<int>(phase)];
+}
+
 void ScenePhysics::DeliverTriggerContacts() {
     auto tell = [](Collider& self, Collider& other, ContactPhase phase) {
+        if (!ObjectReacts(self, phase)) {
+            return;
+        }
         Scene::TellBehaviours(self.gameObject(), [&](Behaviour& behaviour) {
             switch (phase) {
                 case ContactPhase::Enter:

@@ -38,6 +38,7 @@ class ScenePhysics : public SceneSystem {
     void SyncBodies();
     void ReadBackBodies();
     void DeliverTriggerContacts();
+    static bool ObjectReacts(Collider& collider, ContactPhase phase);
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;  // of live objects, in the order they joined

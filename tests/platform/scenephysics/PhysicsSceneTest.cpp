@@ -149,6 +149,17 @@ TEST_F(Triggers, eachReactionReachesTheBehavioursThatHaveItInTheirOrderOnTheObje
                             "Inherited.Exit Courier#Player", "Courier.Exit Zone"));
 }
 
+TEST_F(Triggers, aBehaviourAddedWhileItsObjectIsInAPairHearsTheNextReaction) {
+    GameObject& parcel = Object("Parcel", {0.0f, 0.0f, 0.0f});
+    AddSphere(parcel, 0.2f);
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Parcel"))
+        << "the parcel has no behaviour to tell";
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Parcel"));
+
+    parcel.AddComponent<StaysOnly>().log = &log;
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Parcel", "StaysOnly.Stay Zone"));
+}
+
 // How a pair ends other than by moving apart.
 enum class Ending {
     CourierColliderOff,
