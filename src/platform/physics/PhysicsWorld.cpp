@@ -510,7 +510,9 @@ void PhysicsWorld::Step(float dt) {
             impl_->FollowDynamicBodies();
         }
     } else if (dt >= SIMD_EPSILON) {
-        impl_->world.performDiscreteCollisionDetection();
+        // Every collider is static then: its bounds are refreshed when it is moved and no pair
+        // is solid, so the broadphase's pair search is all the collision detection there is.
+        impl_->broadphase.calculateOverlappingPairs(&impl_->dispatcher);
     }
     impl_->TestTriggerPairs();
     impl_->ReportContacts();

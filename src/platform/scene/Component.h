@@ -69,7 +69,12 @@ class Behaviour : public Component {
   public:
     Behaviour() = default;
     Behaviour(const Behaviour& other)
-        : Component(other), hasUpdate_(other.hasUpdate_), hasFixedUpdate_(other.hasFixedUpdate_) {}
+        : Component(other),
+          hasUpdate_(other.hasUpdate_),
+          hasFixedUpdate_(other.hasFixedUpdate_),
+          hasTriggerEnter_(other.hasTriggerEnter_),
+          hasTriggerStay_(other.hasTriggerStay_),
+          hasTriggerExit_(other.hasTriggerExit_) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -92,6 +97,11 @@ class Behaviour : public Component {
     float DeltaTime() const;
     float FixedDeltaTime() const;
 
+    // Whether the class has the trigger reaction of its own: the physics tells only those.
+    bool hasTriggerEnter() const { return hasTriggerEnter_; }
+    bool hasTriggerStay() const { return hasTriggerStay_; }
+    bool hasTriggerExit() const { return hasTriggerExit_; }
+
     // Logs `message` as an error the first time this behaviour meets its missing scene reference
     // `field`, and stays silent when it meets it again: a fault of the scene is told once, not on
     // every call or frame.
@@ -105,10 +115,14 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableSent_ = false;  // heard OnEnable and no OnDisable since
-    // Whether the class has an Update / FixedUpdate of its own: the scene calls only those. Set
-    // from the class by ComponentOf; any other behaviour class is taken to have both.
+    // Whether the class has an Update / FixedUpdate / trigger reaction of its own: the scene
+    // calls only those. Set from the class by ComponentOf; any other behaviour class is taken to
+    // have them all.
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
+    bool hasTriggerEnter_ = true;
+    bool hasTriggerStay_ = true;
+    bool hasTriggerExit_ = true;
 };
 
 // Gives a component class its type name and copy operation.
@@ -139,6 +153,12 @@ class ComponentOf : public Base {
                 !std::is_same_v<decltype(&Derived::Update), decltype(&Behaviour::Update)>;
             this->hasFixedUpdate_ =
                 !std::is_same_v<decltype(&Derived::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
+            this->hasTriggerEnter_ = !std::is_same_v<decltype(&Derived::OnTriggerEnter),
+                                                     decltype(&Behaviour::OnTriggerEnter)>;
+            this->hasTriggerStay_ = !std::is_same_v<decltype(&Derived::OnTriggerStay),
+                                                    decltype(&Behaviour::OnTriggerStay)>;
+            this->hasTriggerExit_ = !std::is_same_v<decltype(&Derived::OnTriggerExit),
+                                                    decltype(&Behaviour::OnTriggerExit)>;
         }
     }
 };

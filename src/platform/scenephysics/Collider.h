@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -44,6 +45,10 @@ class Collider : public ComponentOf<Collider, Component> {
     std::uint32_t key_ = 0;  // 0: not in the physics world
     bool enabledInWorld_ = false;
     std::uint64_t sentWorldStamp_ = 0;  // the object's world stamp when its pose was last sent
+    // Whether its object's behaviours have their own reaction to each contact phase, worked out
+    // when the object had `reactionsCountedAt_` components (components are only ever added).
+    std::size_t reactionsCountedAt_ = 0;
+    std::array<bool, 3> objectReacts_{};
 };
 
 }  // namespace depot

@@ -69,9 +69,9 @@ void ScenePhysics::SyncColliders() {
             if (!takesPart) {
                 continue;
             }
-            collider->key_ = nextColliderKey_++;
+            collider->key_ = static_cast<BodyKey>(colliderByKey_.size());
             collider->enabledInWorld_ = true;
-            colliderByKey_[collider->key_] = collider;
+            colliderByKey_.push_back(collider);
             collider->sentWorldStamp_ = object.transform.worldStamp();
             world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
             continue;
@@ -119,35 +119,65 @@ void ScenePhysics::ReadBackBodies() {
     }
 }
 
+// Most contacts are told to objects none of whose behaviours reacts to them (a package in a
+// zone); those are passed over without visiting their behaviours.
+bool ScenePhysics::ObjectReacts(Collider& collider, ContactPhase phase) {
+    const auto& components = collider.gameObject().components();
+    if (collider.reactionsCountedAt_ != components.size()) {
+        collider.reactionsCountedAt_ = components.size();
+        collider.objectReacts_ = {};
+        for (const auto& component : components) {
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+                collider.objectReacts_[static_cast<int>(ContactPhase::Enter)] |=
+                    behaviour->hasTriggerEnter();
+                collider.objectReacts_[static_cast<int>(ContactPhase::Stay)] |=
+                    behaviour->hasTriggerStay();
+                collider.objectReacts_[static_cast<int>(ContactPhase::Exit)] |=
+                    behaviour->hasTriggerExit();
+            }
+        }
+    }
+    return collider.objectReacts_[static_cast<int>(phase)];
+}
+
 void ScenePhysics::DeliverTriggerContacts() {
     auto tell = [](Collider& self, Collider& other, ContactPhase phase) {
+        if (!ObjectReacts(self, phase)) {
+            return;
+        }
         Scene::TellBehaviours(self.gameObject(), [&](Behaviour& behaviour) {
             switch (phase) {
                 case ContactPhase::Enter:
-                    behaviour.OnTriggerEnter(other);
+                    if (behaviour.hasTriggerEnter()) {
+                        behaviour.OnTriggerEnter(other);
+                    }
                     break;
                 case ContactPhase::Stay:
-                    behaviour.OnTriggerStay(other);
+                    if (behaviour.hasTriggerStay()) {
+                        behaviour.OnTriggerStay(other);
+                    }
                     break;
                 case ContactPhase::Exit:
-                    behaviour.OnTriggerExit(other);
+                    if (behaviour.hasTriggerExit()) {
+                        behaviour.OnTriggerExit(other);
+                    }
                     break;
             }
         });
     };
     // Reactions may create or remove objects; the contacts of this step stay as they were found.
-    const std::vector<TriggerContact> contacts = world_.Contacts();
-    for (const TriggerContact& contact : contacts) {
-        auto a = colliderByKey_.find(contact.a);
-        auto b = colliderByKey_.find(contact.b);
-        if (a == colliderByKey_.end() || b == colliderByKey_.end()) {
+    contactsBeingTold_ = world_.Contacts();
+    for (const TriggerContact& contact : contactsBeingTold_) {
+        Collider* a = colliderByKey_[contact.a];
+        Collider* b = colliderByKey_[contact.b];
+        if (a == nullptr || b == nullptr) {
             continue;
         }
-        tell(*a->second, *b->second, contact.phase);
-        tell(*b->second, *a->second, contact.phase);
+        tell(*a, *b, contact.phase);
+        tell(*b, *a, contact.phase);
     }
     for (BodyKey key : removedColliderKeys_) {
-        colliderByKey_.erase(key);
+        colliderByKey_[key] = nullptr;
     }
     removedColliderKeys_.clear();
 }

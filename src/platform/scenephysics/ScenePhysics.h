@@ -6,7 +6,6 @@
 // Depends on: scene (Scene, SceneSystem), physics (PhysicsWorld), Collider, RigidBody.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -39,14 +38,17 @@ class ScenePhysics : public SceneSystem {
     void SyncBodies();
     void ReadBackBodies();
     void DeliverTriggerContacts();
+    static bool ObjectReacts(Collider& collider, ContactPhase phase);
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;  // of live objects, in the order they joined
     std::vector<RigidBody*> rigidBodies_;
-    std::unordered_map<BodyKey, Collider*> colliderByKey_;
-    std::vector<BodyKey> removedColliderKeys_;  // kept in colliderByKey_ for their exit reactions
-    bool anyLeft_ = false;                      // a collider or body left since the last step
-    BodyKey nextColliderKey_ = 1;
+    // By key: a collider's key is its slot, counting from 1 (slot 0 stays empty); a removed
+    // collider's slot is emptied once its exit reactions have been told.
+    std::vector<Collider*> colliderByKey_{nullptr};
+    std::vector<BodyKey> removedColliderKeys_;
+    std::vector<TriggerContact> contactsBeingTold_;
+    bool anyLeft_ = false;  // a collider or body left since the last step
 };
 
 }  // namespace depot

@@ -103,6 +103,63 @@ TEST_F(Triggers, aTriggerOnAChildFollowsItsParent) {
     EXPECT_THAT(Only(StepReactions(), "Bay"), ElementsAre("Bay.Enter Courier#Player"));
 }
 
+// Behaviours with only some of the trigger reactions, and one that has them from its base class.
+class StaysOnly : public ComponentOf<StaysOnly> {
+  public:
+    static constexpr std::string_view kTypeName = "StaysOnly";
+    CallLog* log = nullptr;
+    void OnTriggerStay(Collider& other) override {
+        log->push_back("StaysOnly.Stay " + other.gameObject().name);
+    }
+};
+
+class EntersAndExits : public ComponentOf<EntersAndExits> {
+  public:
+    static constexpr std::string_view kTypeName = "EntersAndExits";
+    CallLog* log = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back("EntersAndExits.Enter " + other.gameObject().name);
+    }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back("EntersAndExits.Exit " + other.gameObject().name);
+    }
+};
+
+class InheritedProbe : public ComponentOf<InheritedProbe, Probe> {
+  public:
+    static constexpr std::string_view kTypeName = "InheritedProbe";
+};
+
+TEST_F(Triggers, eachReactionReachesTheBehavioursThatHaveItInTheirOrderOnTheObject) {
+    zone.gameObject().AddComponent<StaysOnly>().log = &log;
+    zone.gameObject().AddComponent<EntersAndExits>().log = &log;
+    auto& inherited = zone.gameObject().AddComponent<InheritedProbe>();
+    inherited.label = "Inherited";
+    inherited.log = &log;
+
+    MoveCourierTo(0.0f);
+    EXPECT_THAT(StepReactions(),
+                ElementsAre("Zone.Enter Courier#Player", "EntersAndExits.Enter Courier",
+                            "Inherited.Enter Courier#Player", "Courier.Enter Zone"));
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Courier#Player", "StaysOnly.Stay Courier",
+                                             "Inherited.Stay Courier#Player", "Courier.Stay Zone"));
+    MoveCourierTo(3.0f);
+    EXPECT_THAT(StepReactions(),
+                ElementsAre("Zone.Exit Courier#Player", "EntersAndExits.Exit Courier",
+                            "Inherited.Exit Courier#Player", "Courier.Exit Zone"));
+}
+
+TEST_F(Triggers, aBehaviourAddedWhileItsObjectIsInAPairHearsTheNextReaction) {
+    GameObject& parcel = Object("Parcel", {0.0f, 0.0f, 0.0f});
+    AddSphere(parcel, 0.2f);
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Parcel"))
+        << "the parcel has no behaviour to tell";
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Parcel"));
+
+    parcel.AddComponent<StaysOnly>().log = &log;
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Parcel", "StaysOnly.Stay Zone"));
+}
+
 // How a pair ends other than by moving apart.
 enum class Ending {
     CourierColliderOff,
