@@ -2,7 +2,8 @@
 // machines and package kinds than the level before; every level but the last ends at a
 // next-level zone, and the last has none, so finishing it never clears the save; each depot has
 // a light of its own. The courier and the machines start every level at the first step of the
-// courier's upgrade station, which puts that step in place only once port 1 opens.
+// courier's upgrade station, which puts that step in place only once port 1 opens. The crowd
+// has room for the courier and every worker a level can hire.
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/production/PackageMaker.h"
 #include "game/upgrades/UpgradePlayer.h"
+#include "game/upgrades/UpgradeWorkers.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/loader/ComponentTypes.h"
@@ -24,6 +26,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenenav/NavigationSystem.h"
 #include "platform/time/DeviceClock.h"
 
 namespace depot {
@@ -132,6 +135,27 @@ TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) 
         const auto text = [](glm::vec3 c) { return fmt::format("{} {} {}", c.x, c.y, c.z); };
         EXPECT_TRUE(lights.emplace(text(camera->skyColor), text(camera->lightTint)).second)
             << "level " << level << " has the light of a level before it";
+    }
+}
+
+TEST(Levels, theCrowdHasRoomForTheCourierAndEveryWorkerALevelCanHire) {
+    ComponentTypes types;
+    RegisterPlatformTypes(types);
+    RegisterGameTypes(types);
+    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+    const auto list = loader.BuildList();
+    ASSERT_TRUE(list);
+    Engine engine(Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>());
+    for (int level = 1; level < static_cast<int>(list->size()); ++level) {
+        auto scene = loader.Load(engine, level);
+        ASSERT_TRUE(scene) << "level " << level;
+        const auto* hiring = Only<UpgradeWorkers>(**scene);
+        ASSERT_TRUE(hiring && !hiring->hireList.empty()) << "level " << level;
+        const int agentsAtStart = Count(**scene).counts["NavAgent"];
+        const int hires = static_cast<int>(hiring->hireList.size()) - 1;
+        EXPECT_LE(agentsAtStart + hires, NavigationSystem::kMaxAgents) << "level " << level;
     }
 }
 

@@ -30,7 +30,9 @@ class NavAgent;
 class NavigationSystem : public ComponentOf<NavigationSystem> {
   public:
     static constexpr std::string_view kTypeName = "NavigationSystem";
-    static constexpr int kMaxAgents = 64;
+    // Agents the crowd has room for: the busiest depot has eight workers and the courier, and
+    // every crowd update walks all of its slots.
+    static constexpr int kMaxAgents = 16;
     // Physics steps from the step that starts a rebuild to the step that swaps its mesh in:
     // a phone has about 65 ms for a build that takes a desktop 4 ms.
     static constexpr int kRebuildSteps = 4;
