@@ -39,7 +39,7 @@ void Scene::BringToLife() {
 
 void Scene::OnComponentAttached(GameObject& object, Component& component) {
     Register(object, component);
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.AsBehaviour();
     if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
         behaviour->awoken_ = true;
         behaviour->Awake();
@@ -204,8 +204,7 @@ void Scene::Remove(GameObject& object) {
         Remove(*child);
     }
     for (const auto& component : object.components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            behaviour && behaviour->awoken_) {
+        if (auto* behaviour = component->AsBehaviour(); behaviour && behaviour->awoken_) {
             StopRoutines(*behaviour);
             behaviour->OnDestroy();
         }
