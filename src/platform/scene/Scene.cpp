@@ -63,6 +63,9 @@ GameObject& Scene::AddObject(std::string name, GameObject* parent, bool live) {
     GameObject& added = *object;
     added.live_ = live;
     (live ? objects_ : templates_).push_back(std::move(object));
+    if (live) {
+        roots_.push_back(&added);
+    }
     if (parent) {
         added.transform.SetParent(parent, false);
     }
@@ -150,10 +153,8 @@ std::string Scene::FreeName(const GameObject& object, const std::string& name) c
             look(*sibling);
         }
     } else {
-        for (const auto& sibling : objects_) {
-            if (sibling->transform.parent() == nullptr) {
-                look(*sibling);
-            }
+        for (const GameObject* sibling : roots_) {
+            look(*sibling);
         }
     }
     std::sort(taken.begin(), taken.end());
@@ -189,6 +190,18 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
     }
     for (GameObject* child : original.transform.children()) {
         CopyTree(*child, &copy, copies, made);
+    }
+}
+
+void Scene::OnRootChanged(GameObject& object, bool nowRoot) {
+    if (nowRoot) {
+        roots_.push_back(&object);
+        return;
+    }
+    // A new copy placed under its parent is the last one in.
+    const auto found = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (found != roots_.rend()) {
+        roots_.erase(std::next(found).base());
     }
 }
 

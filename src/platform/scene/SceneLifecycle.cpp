@@ -182,6 +182,7 @@ void Scene::RemoveDueObjects() {
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(updaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(roots_, [](const GameObject* object) { return object->destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {
             graveyard_.push_back(std::move(object));

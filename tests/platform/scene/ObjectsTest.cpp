@@ -242,6 +242,19 @@ TEST_F(Objects, copiesOfATemplateHavePathsOfTheirOwn) {
     EXPECT_EQ(scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}).Path(), "Worker 2");
 }
 
+TEST_F(Objects, copyAtTheTopIsNumberedAmongTheObjectsThatAreAtTheTopNow) {
+    GameObject& worker = scene().CreateTemplate("Worker");
+    GameObject& holder = Object("Holder");
+    GameObject& first = Object("Worker");
+    GameObject& second = Object("Worker 2", {}, &holder);
+    Step();
+    first.transform.SetParent(&holder);
+    second.transform.SetParent(nullptr);
+    const glm::quat upright{1, 0, 0, 0};
+    EXPECT_EQ(scene().Instantiate(worker, {}, upright).Path(), "Worker");
+    EXPECT_EQ(scene().Instantiate(worker, {}, upright).Path(), "Worker 3");
+}
+
 struct NumberingCase {
     std::vector<std::string> siblings;
     std::string copy;
