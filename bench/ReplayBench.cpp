@@ -6,13 +6,16 @@
 // median, the 99th percentile and the worst of the frames in which game time runs (a full-screen
 // ad pauses it: those frames are counted apart), and in its label what the worst frame held: its
 // game time, the navigation mesh builds, a scene opened, the objects made and the game's events
-// of that frame.
+// of that frame; then what the frames at or over the 99th percentile held, counted by kind (a
+// frame may count under several).
 // Depends on the program's start-up and autopilot, the engine and Google Benchmark.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -47,6 +50,42 @@ struct FrameContents {
         return {engine.activeScene(), NavBuilds(engine),
                 engine.activeScene() ? engine.activeScene()->objects().size() : 0,
                 engine.events().size()};
+    }
+};
+
+// The kinds of work a slow frame can hold, read from before and after it.
+struct SlowFrameKinds {
+    int frames = 0;
+    int objectsMade = 0;
+    int objectsRemoved = 0;
+    int gameEvents = 0;
+    int navBuilds = 0;
+    int afterObjectChanges = 0;  // the frame after one that made or removed objects
+    int noneOfThese = 0;
+
+    // `previousChangedObjects`: the frame before made or removed objects (their Start, their
+    // deletion and their first physics step come in the next frame).
+    void Count(const FrameContents& before, const FrameContents& after,
+               bool previousChangedObjects) {
+        ++frames;
+        const bool made = after.objects > before.objects;
+        const bool removed = after.objects < before.objects;
+        const bool events = after.events != before.events;
+        const bool built = after.navBuilds != before.navBuilds;
+        objectsMade += made;
+        objectsRemoved += removed;
+        gameEvents += events;
+        navBuilds += built;
+        afterObjectChanges += previousChangedObjects;
+        noneOfThese += !(made || removed || events || built || previousChangedObjects);
+    }
+    std::string Text() const {
+        return fmt::format(
+            "over p99: {} frames, {} made objects, {} removed objects, {} with game events, {} "
+            "with a nav mesh build, {} right after a frame that made or removed objects, {} none "
+            "of these",
+            frames, objectsMade, objectsRemoved, gameEvents, navBuilds, afterObjectChanges,
+            noneOfThese);
     }
 };
 
@@ -93,6 +132,8 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
     Autopilot autopilot(nowhere, kFrameSeconds);
     std::vector<double> microseconds;
     microseconds.reserve(kFrames);
+    std::vector<std::pair<FrameContents, FrameContents>> contents;  // of the timed frames
+    contents.reserve(kFrames);
     std::string worst;
     int pausedFrames = 0;
     for (auto _ : state) {
@@ -111,16 +152,32 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
                 ++pausedFrames;
                 continue;
             }
+            const FrameContents after = FrameContents::Of(*engine);
             if (took.count() > worstMicroseconds) {
                 worstMicroseconds = took.count();
-                worst = Describe(*engine, frame, before, FrameContents::Of(*engine));
+                worst = Describe(*engine, frame, before, after);
             }
             microseconds.push_back(took.count());
+            contents.emplace_back(before, after);
         }
         state.SetIterationTime(total / kFrames);
     }
     engine->Quit();
-    state.SetLabel(worst);
+    SlowFrameKinds slow;
+    if (!microseconds.empty()) {
+        std::vector<double> sorted = microseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const double p99 =
+            sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
+        for (std::size_t i = 0; i < microseconds.size(); ++i) {
+            if (microseconds[i] >= p99) {
+                const bool previousChangedObjects =
+                    i > 0 && contents[i - 1].first.objects != contents[i - 1].second.objects;
+                slow.Count(contents[i].first, contents[i].second, previousChangedObjects);
+            }
+        }
+    }
+    state.SetLabel(worst + "; " + slow.Text());
     state.counters["paused"] = pausedFrames;
     bench::ReportFrameTimes(state, std::move(microseconds));
 }

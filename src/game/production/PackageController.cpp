@@ -26,17 +26,16 @@ void PackageController::FixedUpdate() {
     if (pick) {
         StepArc();
     }
-    const glm::vec3 position = transform().localPosition();
-    if (!move) {
-        if (moveInsidePackagingMachine) {
-            transform().SetLocalPosition(
-                StepToward(position, position + glm::vec3{kBeltStep, 0.0f, 0.0f}, speed));
-        } else if (isMovingToUnloadPlace) {
-            transform().SetLocalPosition(
-                StepToward(position, position + glm::vec3{0.0f, 0.0f, -kUnloadSlideStep}, speed));
-        }
-    } else {
+    if (move) {
         StepStraightMove();
+    } else if (moveInsidePackagingMachine) {
+        const glm::vec3 position = transform().localPosition();
+        transform().SetLocalPosition(
+            StepToward(position, position + glm::vec3{kBeltStep, 0.0f, 0.0f}, speed));
+    } else if (isMovingToUnloadPlace) {
+        const glm::vec3 position = transform().localPosition();
+        transform().SetLocalPosition(
+            StepToward(position, position + glm::vec3{0.0f, 0.0f, -kUnloadSlideStep}, speed));
     }
 }
 

@@ -58,8 +58,8 @@ void GuideArrow::Update() {
 
 // The tutorial's own pointer shows the first zone; the guide takes over after it.
 bool GuideArrow::Guiding() const {
-    return engine().store().GetString(keys::kTutorial, keys::kUncompleted) != keys::kUncompleted &&
-           TasksManager::CurrentPlayLv() < guideUntilLevel;
+    return TasksManager::CurrentPlayLv() < guideUntilLevel &&
+           engine().store().GetString(keys::kTutorial, keys::kUncompleted) != keys::kUncompleted;
 }
 
 GameObject* GuideArrow::ChooseTarget() const {

@@ -21,6 +21,7 @@ class Transform;
 class Scene;
 class Engine;
 class Collider;
+class Behaviour;
 
 class Component {
   public:
@@ -35,6 +36,9 @@ class Component {
     // Whether this is a component class that was given its kind key by ComponentOf, or derives
     // from one (see ComponentCast).
     virtual bool IsKind(const void* /*kindKey*/) const { return false; }
+    // This component as a behaviour, or null; what the scene asks of every component it
+    // registers or removes, so it costs one call rather than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
     virtual void describe(Fields& /*fields*/) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -75,6 +79,8 @@ class Behaviour : public Component {
           hasTriggerEnter_(other.hasTriggerEnter_),
           hasTriggerStay_(other.hasTriggerStay_),
           hasTriggerExit_(other.hasTriggerExit_) {}
+
+    Behaviour* AsBehaviour() final { return this; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -164,15 +170,21 @@ class ComponentOf : public Base {
 };
 
 // The component as a T, or null: by kind key for the classes made with ComponentOf, by
-// dynamic_cast for the other ones (Behaviour, Component and the shared bases of zone classes).
+// AsBehaviour for Behaviour, by dynamic_cast for the other ones (Component and the shared bases
+// of zone classes).
 template <class T>
 T* ComponentCast(Component* component) {
-    if constexpr (requires { typename T::KindBase; }) {
-        if constexpr (std::is_base_of_v<ComponentOf<T, typename T::KindBase>, T>) {
-            return component->IsKind(&kComponentKindKey<T>) ? static_cast<T*>(component) : nullptr;
+    if constexpr (std::is_same_v<T, Behaviour>) {
+        return component->AsBehaviour();
+    } else {
+        if constexpr (requires { typename T::KindBase; }) {
+            if constexpr (std::is_base_of_v<ComponentOf<T, typename T::KindBase>, T>) {
+                return component->IsKind(&kComponentKindKey<T>) ? static_cast<T*>(component)
+                                                                : nullptr;
+            }
         }
+        return dynamic_cast<T*>(component);
     }
-    return dynamic_cast<T*>(component);
 }
 
 }  // namespace depot

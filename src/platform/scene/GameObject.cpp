@@ -55,7 +55,7 @@ Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
     component->slotTable_ = &scene_->handles().components;
     component->slot_ = component->slotTable_->Add(component.get());
     component->objectActive_ = activeInHierarchy_ && !destroyed_;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+    if (auto* behaviour = component->AsBehaviour()) {
         behaviours_.push_back(behaviour);
     }
     components_.push_back(std::move(component));

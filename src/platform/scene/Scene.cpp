@@ -3,7 +3,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
-#include <set>
+#include <charconv>
 #include <string_view>
 
 namespace depot {
@@ -63,6 +63,9 @@ GameObject& Scene::AddObject(std::string name, GameObject* parent, bool live) {
     GameObject& added = *object;
     added.live_ = live;
     (live ? objects_ : templates_).push_back(std::move(object));
+    if (live) {
+        roots_.push_back(&added);
+    }
     if (parent) {
         added.transform.SetParent(parent, false);
     }
@@ -86,7 +89,7 @@ void Scene::Register(GameObject& object, Component& component) {
         return;
     }
     component.JoinedScene();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         behaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
         if (behaviour->hasUpdate_) {
@@ -128,7 +131,7 @@ GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, g
 }
 
 std::string Scene::FreeName(const GameObject& object, const std::string& name) const {
-    std::set<int> taken;  // 1 stands for the name without a number
+    std::vector<int> taken;  // 1 stands for the name without a number
     auto look = [&](const GameObject& sibling) {
         if (&sibling == &object || sibling.destroyed_ ||
             !std::string_view(sibling.name).starts_with(name)) {
@@ -136,11 +139,13 @@ std::string Scene::FreeName(const GameObject& object, const std::string& name) c
         }
         const std::string_view rest = std::string_view(sibling.name).substr(name.size());
         if (rest.empty()) {
-            taken.insert(1);
+            taken.push_back(1);
         } else if (rest.size() > 1 && rest.size() < 10 && rest[0] == ' ' &&
                    std::all_of(rest.begin() + 1, rest.end(),
                                [](char c) { return c >= '0' && c <= '9'; })) {
-            taken.insert(std::stoi(std::string(rest.substr(1))));
+            int number = 0;
+            std::from_chars(rest.data() + 1, rest.data() + rest.size(), number);
+            taken.push_back(number);
         }
     };
     if (const GameObject* parent = object.transform.parent()) {
@@ -148,17 +153,19 @@ std::string Scene::FreeName(const GameObject& object, const std::string& name) c
             look(*sibling);
         }
     } else {
-        for (const auto& sibling : objects_) {
-            if (sibling->transform.parent() == nullptr) {
-                look(*sibling);
-            }
+        for (const GameObject* sibling : roots_) {
+            look(*sibling);
         }
     }
-    if (!taken.contains(1)) {
+    std::sort(taken.begin(), taken.end());
+    const auto isTaken = [&taken](int number) {
+        return std::binary_search(taken.begin(), taken.end(), number);
+    };
+    if (!isTaken(1)) {
         return name;
     }
     int number = 2;
-    while (taken.contains(number)) {
+    while (isTaken(number)) {
         ++number;
     }
     return name + " " + std::to_string(number);
@@ -183,6 +190,18 @@ void Scene::CopyTree(const GameObject& original, GameObject* parent,
     }
     for (GameObject* child : original.transform.children()) {
         CopyTree(*child, &copy, copies, made);
+    }
+}
+
+void Scene::OnRootChanged(GameObject& object, bool nowRoot) {
+    if (nowRoot) {
+        roots_.push_back(&object);
+        return;
+    }
+    // A new copy placed under its parent is the last one in.
+    const auto found = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (found != roots_.rend()) {
+        roots_.erase(std::next(found).base());
     }
 }
 

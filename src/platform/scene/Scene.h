@@ -93,6 +93,8 @@ class Scene {
     void StopRoutines(const Behaviour& owner);
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnComponentAttached(GameObject& object, Component& component);
+    // Used by Transform: a live object left the roots or became one.
+    void OnRootChanged(GameObject& object, bool nowRoot);
 
   private:
     // Scene times are sums of frame times; a wait that is due "now" must not slip a frame by
@@ -141,8 +143,11 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, scene order
     std::vector<std::unique_ptr<GameObject>> templates_;  // kept aside for copying
-    std::vector<Behaviour*> behaviours_;                  // of live objects, scene order
-    std::vector<Behaviour*> unstarted_;                   // of behaviours_, not started yet
+    // Of objects_, those without a parent, in no particular order: what the numbering of a copy
+    // placed at the top looks at, without a walk over every object.
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;     // of live objects, scene order
+    std::vector<Behaviour*> unstarted_;      // of behaviours_, not started yet
     std::vector<Behaviour*> updaters_;       // of behaviours_, those with an Update, scene order
     std::vector<Behaviour*> fixedUpdaters_;  // of behaviours_, those with a FixedUpdate
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order

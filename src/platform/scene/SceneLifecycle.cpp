@@ -39,7 +39,7 @@ void Scene::BringToLife() {
 
 void Scene::OnComponentAttached(GameObject& object, Component& component) {
     Register(object, component);
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.AsBehaviour();
     if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
         behaviour->awoken_ = true;
         behaviour->Awake();
@@ -182,6 +182,7 @@ void Scene::RemoveDueObjects() {
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(updaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    std::erase_if(roots_, [](const GameObject* object) { return object->destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {
             graveyard_.push_back(std::move(object));
@@ -204,8 +205,7 @@ void Scene::Remove(GameObject& object) {
         Remove(*child);
     }
     for (const auto& component : object.components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            behaviour && behaviour->awoken_) {
+        if (auto* behaviour = component->AsBehaviour(); behaviour && behaviour->awoken_) {
             StopRoutines(*behaviour);
             behaviour->OnDestroy();
         }

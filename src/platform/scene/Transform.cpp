@@ -206,9 +206,13 @@ void Transform::SetParent(GameObject* newParent, bool keepWorldValues) {
     if (parent_) {
         std::erase(parent_->transform.children_, owner_);
     }
+    const bool wasRoot = parent_ == nullptr;
     parent_ = newParent;
     if (parent_) {
         parent_->transform.children_.push_back(owner_);
+    }
+    if (owner_->isLive() && !owner_->isDestroyed() && wasRoot != (parent_ == nullptr)) {
+        owner_->scene().OnRootChanged(*owner_, !wasRoot);
     }
     WorldChanged();
     owner_->RefreshActiveInHierarchy();

@@ -242,6 +242,45 @@ TEST_F(Objects, copiesOfATemplateHavePathsOfTheirOwn) {
     EXPECT_EQ(scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}).Path(), "Worker 2");
 }
 
+TEST_F(Objects, copyAtTheTopIsNumberedAmongTheObjectsThatAreAtTheTopNow) {
+    GameObject& worker = scene().CreateTemplate("Worker");
+    GameObject& holder = Object("Holder");
+    GameObject& first = Object("Worker");
+    GameObject& second = Object("Worker 2", {}, &holder);
+    Step();
+    first.transform.SetParent(&holder);
+    second.transform.SetParent(nullptr);
+    const glm::quat upright{1, 0, 0, 0};
+    EXPECT_EQ(scene().Instantiate(worker, {}, upright).Path(), "Worker");
+    EXPECT_EQ(scene().Instantiate(worker, {}, upright).Path(), "Worker 3");
+}
+
+struct NumberingCase {
+    std::vector<std::string> siblings;
+    std::string copy;
+};
+
+class CopyNumbering : public Objects, public ::testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(CopyNumbering, takesTheSmallestNumberNoSiblingHas) {
+    GameObject& worker = scene().CreateTemplate("Worker");
+    GameObject& holder = Object("Holder");
+    for (const std::string& sibling : GetParam().siblings) {
+        Object(sibling, {}, &holder);
+    }
+    Step();
+    EXPECT_EQ(scene().Instantiate(worker, {}, glm::quat{1, 0, 0, 0}, &holder).name,
+              GetParam().copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Siblings, CopyNumbering,
+    ::testing::Values(NumberingCase{{}, "Worker"}, NumberingCase{{"Worker 2"}, "Worker"},
+                      NumberingCase{{"Worker"}, "Worker 2"},
+                      NumberingCase{{"Worker", "Worker 3", "Worker 2", "Worker 5"}, "Worker 4"},
+                      NumberingCase{{"Worker", "Worker 02"}, "Worker 3"},
+                      NumberingCase{{"Worker", "Workers", "Worker 2b", "Worker 2 "}, "Worker 2"}));
+
 TEST_F(Objects, instantiateUnderAParentPlacesTheCopyAtTheWorldPose) {
     GameObject& holder = Object("Holder", {10.0f, 0.0f, 0.0f});
     holder.transform.SetEulerAngles({0, 90, 0});
