@@ -1,11 +1,11 @@
 // ConvexCore: a collider as the physics world tests two of them for touching. Each shape is a
 // core (a point for a sphere, a segment for a capsule, a slightly shrunk box for a box) inside a
 // round margin; two shapes touch when their cores are at most the sum of the margins (and the
-// touching tolerance) apart. CompareCores answers that in a few dozen operations for the shapes a
-// depot is made of: spheres anywhere, and boxes and capsules that stand upright (turned about the
-// vertical only) are measured exactly; other boxes are bounded by their separating axes. An answer
-// that float rounding could turn is left undecided, for the caller's GJK test. Depends on GLM;
-// reads the cores of Bullet's shapes.
+// touching tolerance) apart. CompareCores answers that at a small part of GJK's cost for the
+// shapes a depot is made of: spheres anywhere, and boxes and capsules that stand upright (turned
+// about the vertical only) are measured exactly; other boxes are bounded by their separating axes.
+// An answer that float rounding could turn is left undecided, for the caller's GJK test. Depends on
+// GLM; reads the cores of Bullet's shapes.
 #pragma once
 
 #include <optional>
