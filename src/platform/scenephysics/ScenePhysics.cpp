@@ -69,9 +69,9 @@ void ScenePhysics::SyncColliders() {
             if (!takesPart) {
                 continue;
             }
-            collider->key_ = static_cast<BodyKey>(colliderByKey_.size());
+            collider->key_ = ++lastKey_;
             collider->enabledInWorld_ = true;
-            colliderByKey_.push_back(collider);
+            colliderByKey_.emplace(collider->key_, collider);
             collider->sentWorldStamp_ = object.transform.worldStamp();
             world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
             continue;
@@ -168,16 +168,16 @@ void ScenePhysics::DeliverTriggerContacts() {
     // Reactions may create or remove objects; the contacts of this step stay as they were found.
     contactsBeingTold_ = world_.Contacts();
     for (const TriggerContact& contact : contactsBeingTold_) {
-        Collider* a = colliderByKey_[contact.a];
-        Collider* b = colliderByKey_[contact.b];
-        if (a == nullptr || b == nullptr) {
+        const auto a = colliderByKey_.find(contact.a);
+        const auto b = colliderByKey_.find(contact.b);
+        if (a == colliderByKey_.end() || b == colliderByKey_.end()) {
             continue;
         }
-        tell(*a, *b, contact.phase);
-        tell(*b, *a, contact.phase);
+        tell(*a->second, *b->second, contact.phase);
+        tell(*b->second, *a->second, contact.phase);
     }
     for (BodyKey key : removedColliderKeys_) {
-        colliderByKey_[key] = nullptr;
+        colliderByKey_.erase(key);
     }
     removedColliderKeys_.clear();
 }

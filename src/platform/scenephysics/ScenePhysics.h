@@ -6,6 +6,7 @@
 // Depends on: scene (Scene, SceneSystem), physics (PhysicsWorld), Collider, RigidBody.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -43,9 +44,10 @@ class ScenePhysics : public SceneSystem {
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;  // of live objects, in the order they joined
     std::vector<RigidBody*> rigidBodies_;
-    // By key: a collider's key is its slot, counting from 1 (slot 0 stays empty); a removed
-    // collider's slot is emptied once its exit reactions have been told.
-    std::vector<Collider*> colliderByKey_{nullptr};
+    // Keys count from 1 and are never given again. A removed collider is forgotten once its exit
+    // reactions have been told, so a long play keeps only the live ones.
+    std::unordered_map<BodyKey, Collider*> colliderByKey_;
+    BodyKey lastKey_ = 0;
     std::vector<BodyKey> removedColliderKeys_;
     std::vector<TriggerContact> contactsBeingTold_;
     bool anyLeft_ = false;  // a collider or body left since the last step
