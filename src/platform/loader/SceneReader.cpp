@@ -424,9 +424,11 @@ bool SceneReader::ReadComponentValues(Component& component, const nlohmann::json
             continue;
         }
         if (key == kEnabledKey) {
-            if (auto problem = ReadValue(value, component.enabled)) {
+            bool enabled = component.enabled;
+            if (auto problem = ReadValue(value, enabled)) {
                 return Fail(origin, valuePointer, *problem);
             }
+            component.enabled = enabled;
             continue;
         }
         const FieldInfo* field = list.Find(key);

@@ -105,7 +105,7 @@ nlohmann::ordered_json Components(const GameObject& object) {
             continue;
         }
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        fields["enabled"] = component->enabled;
+        fields["enabled"] = static_cast<bool>(component->enabled);
         for (const FieldInfo& field : list.fields()) {
             fields[std::string(field.name)] =
                 std::visit([](const auto& kind) { return Value(kind); }, field.value);

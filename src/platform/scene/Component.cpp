@@ -9,6 +9,14 @@
 
 namespace depot {
 
+EnabledFlag& EnabledFlag::operator=(bool value) {
+    if (value != value_) {
+        value_ = value;
+        owner_->ActivityChanged();
+    }
+    return *this;
+}
+
 Component::~Component() {
     if (slotTable_) {
         slotTable_->Remove(slot_);

@@ -22,12 +22,28 @@ class Scene;
 class Engine;
 class Collider;
 class Behaviour;
+class Component;
+
+// A component's enabled flag: read and set like a bool. A change is told to its component, so a
+// scene system learns of it without looking at every component in every step.
+class EnabledFlag {
+  public:
+    EnabledFlag(Component& owner, bool value) : owner_(&owner), value_(value) {}
+    EnabledFlag(const EnabledFlag&) = delete;
+    EnabledFlag& operator=(const EnabledFlag& other) { return *this = other.value_; }
+    EnabledFlag& operator=(bool value);
+    operator bool() const { return value_; }
+
+  private:
+    Component* owner_;
+    bool value_;
+};
 
 class Component {
   public:
     Component() = default;
     // A copy (for a template's copy) takes the values, not the owner or the lifecycle state.
-    Component(const Component& other) : enabled(other.enabled) {}
+    Component(const Component& other) : enabled(*this, other.enabled) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -52,16 +68,20 @@ class Component {
 
     // Switched off, a component gets no updates and no trigger reactions; a switched-off collider
     // leaves its overlaps.
-    bool enabled = true;
+    EnabledFlag enabled{*this, true};
 
   private:
     friend class GameObject;
     friend class Scene;
     friend class ComponentRefBase;
+    friend class EnabledFlag;
     // Called by the scene when the component's object joins the live scene (active or not), and
     // when the object is removed from it: where a component takes its part in a scene system.
     virtual void JoinedScene() {}
     virtual void LeavingScene() {}
+    // Called when isActiveAndEnabled may have changed: the flag was set, or the object's
+    // activity changed.
+    virtual void ActivityChanged() {}
 
     GameObject* owner_ = nullptr;
     SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object

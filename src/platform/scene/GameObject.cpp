@@ -27,7 +27,10 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::RefreshComponentActivity() {
     const bool active = activeInHierarchy_ && !destroyed_;
     for (const auto& component : components_) {
-        component->objectActive_ = active;
+        if (component->objectActive_ != active) {
+            component->objectActive_ = active;
+            component->ActivityChanged();
+        }
     }
 }
 

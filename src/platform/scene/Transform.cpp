@@ -103,6 +103,9 @@ void Transform::WorldChanged() {
         return;
     }
     worldOutOfDate_ = true;
+    if (watcher_) {
+        watcher_->WorldPoseChanged(*this);
+    }
     for (GameObject* child : children_) {
         child->transform.WorldChanged();
     }

@@ -13,6 +13,16 @@
 namespace depot {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world pose goes out of date (see Transform::Watch).
+class WorldPoseWatcher {
+  public:
+    virtual void WorldPoseChanged(Transform& transform) = 0;
+
+  protected:
+    ~WorldPoseWatcher() = default;
+};
 
 class Transform {
   public:
@@ -55,6 +65,9 @@ class Transform {
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
     GameObject& gameObject() const { return *owner_; }
+    // `watcher` (or nobody, for null) hears each time this world pose goes out of date after it
+    // was read: a watcher that reads the pose after each call hears of every later change.
+    void Watch(WorldPoseWatcher* watcher) { watcher_ = watcher; }
 
   private:
     // The world values, worked out when first read after a change and kept until the next one.
@@ -76,6 +89,7 @@ class Transform {
 
     GameObject* owner_;
     GameObject* parent_ = nullptr;
+    WorldPoseWatcher* watcher_ = nullptr;
     std::vector<GameObject*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -12,4 +12,10 @@ void Collider::LeavingScene() {
     ScenePhysics::Of(scene()).Leave(*this);
 }
 
+void Collider::ActivityChanged() {
+    if (physics_) {
+        physics_->Queue(*this);
+    }
+}
+
 }  // namespace depot

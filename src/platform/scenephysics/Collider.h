@@ -1,6 +1,7 @@
 // Collider: the physics shape of a scene object, solid or a trigger volume.
 // The scene's physics (ScenePhysics) keeps it in the physics world while its object is active
-// and it is enabled. Depends on: scene (Component), physics (ColliderShape).
+// and it is enabled, and hears from it when that may have changed. Depends on: scene
+// (Component), physics (ColliderShape).
 #pragma once
 
 #include <array>
@@ -12,6 +13,8 @@
 #include "platform/scene/Component.h"
 
 namespace depot {
+
+class ScenePhysics;
 
 class Collider : public ComponentOf<Collider, Component> {
   public:
@@ -41,8 +44,12 @@ class Collider : public ComponentOf<Collider, Component> {
     friend class ScenePhysics;
     void JoinedScene() override;
     void LeavingScene() override;
+    void ActivityChanged() override;
 
-    std::uint32_t key_ = 0;  // 0: not in the physics world
+    ScenePhysics* physics_ = nullptr;  // from joining the scene until leaving it
+    std::uint64_t joinOrder_ = 0;      // the colliders are synced in the order they joined
+    bool queued_ = false;              // on the physics' list of colliders to sync
+    std::uint32_t key_ = 0;            // 0: not in the physics world
     bool enabledInWorld_ = false;
     std::uint64_t sentWorldStamp_ = 0;  // the object's world stamp when its pose was last sent
     // Whether its object's behaviours have their own reaction to each contact phase, worked out

@@ -1,5 +1,7 @@
 #include "platform/scenephysics/ScenePhysics.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenephysics/Collider.h"
@@ -20,7 +22,10 @@ ScenePhysics& ScenePhysics::Of(Scene& scene) {
 }
 
 void ScenePhysics::Join(Collider& collider) {
-    colliders_.push_back(&collider);
+    collider.physics_ = this;
+    collider.joinOrder_ = ++collidersJoined_;
+    collider.transform().Watch(this);
+    Queue(collider);
 }
 
 void ScenePhysics::Join(RigidBody& body) {
@@ -28,7 +33,12 @@ void ScenePhysics::Join(RigidBody& body) {
 }
 
 void ScenePhysics::Leave(Collider& collider) {
-    anyLeft_ = true;
+    collider.physics_ = nullptr;
+    collider.transform().Watch(nullptr);
+    if (collider.queued_) {
+        collider.queued_ = false;
+        std::erase(toSync_, &collider);
+    }
     if (collider.key_ != 0) {
         world_.RemoveCollider(collider.key_);
         removedColliderKeys_.push_back(collider.key_);
@@ -37,6 +47,21 @@ void ScenePhysics::Leave(Collider& collider) {
 
 void ScenePhysics::Leave(RigidBody& /*body*/) {
     anyLeft_ = true;
+}
+
+void ScenePhysics::Queue(Collider& collider) {
+    if (!collider.queued_) {
+        collider.queued_ = true;
+        toSync_.push_back(&collider);
+    }
+}
+
+void ScenePhysics::WorldPoseChanged(Transform& transform) {
+    for (const auto& component : transform.gameObject().components()) {
+        if (auto* collider = ComponentCast<Collider>(component.get())) {
+            Queue(*collider);
+        }
+    }
 }
 
 void ScenePhysics::FixedStep() {
@@ -49,20 +74,23 @@ void ScenePhysics::FixedStep() {
 }
 
 // The removed objects stay in the scene's keeping until this step has told of them; their
-// colliders and bodies leave the lists before it.
+// bodies leave the list before it (their colliders left the list to sync as they were removed).
 void ScenePhysics::ForgetRemoved() {
     if (!anyLeft_) {
         return;
     }
     anyLeft_ = false;
-    std::erase_if(colliders_, [](Collider* c) { return c->gameObject().isDestroyed(); });
     std::erase_if(rigidBodies_, [](RigidBody* r) { return r->gameObject().isDestroyed(); });
 }
 
-// Hands the physics world whether each collider takes part, and the poses of those that take
-// part and moved since their pose was last sent.
+// Hands the physics world whether each queued collider takes part, and the poses of those that
+// take part and moved since their pose was last sent. The world hears of them in the order they
+// joined, as the order colliders are added in decides the order their contacts begin in.
 void ScenePhysics::SyncColliders() {
-    for (Collider* collider : colliders_) {
+    std::sort(toSync_.begin(), toSync_.end(),
+              [](const Collider* a, const Collider* b) { return a->joinOrder_ < b->joinOrder_; });
+    for (Collider* collider : toSync_) {
+        collider->queued_ = false;
         GameObject& object = collider->gameObject();
         const bool takesPart = !object.isDestroyed() && collider->isActiveAndEnabled();
         if (collider->key_ == 0) {
@@ -85,6 +113,7 @@ void ScenePhysics::SyncColliders() {
             world_.SetPose(collider->key_, WorldPose(object.transform));
         }
     }
+    toSync_.clear();
 }
 
 // Makes rigid bodies dynamic once their collider is in the world and hands on their forces.
@@ -112,6 +141,7 @@ void ScenePhysics::ReadBackBodies() {
             Collider* collider = body->gameObject().GetComponent<Collider>();
             // The body moved on its own: whatever the game then sets is sent as it is.
             collider->sentWorldStamp_ = 0;
+            Queue(*collider);
             const Pose pose = world_.GetPose(collider->key_);
             body->transform().SetPosition(pose.position);
             body->transform().SetRotation(pose.rotation);

@@ -3,14 +3,18 @@
 // makes rigid bodies dynamic with their pending forces, steps the world, reads the moved bodies
 // back, and tells the behaviours of both objects of each trigger contact (enter, stay, exit),
 // with the other collider. Colliders and rigid bodies join it as their objects join the scene.
+// Only the colliders that may need it are synced: new ones, those whose world pose went out of
+// date (it watches their transforms) and those whose taking part may have changed.
 // Depends on: scene (Scene, SceneSystem), physics (PhysicsWorld), Collider, RigidBody.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/scene/Transform.h"
 
 namespace depot {
 
@@ -18,7 +22,7 @@ class Scene;
 class Collider;
 class RigidBody;
 
-class ScenePhysics : public SceneSystem {
+class ScenePhysics : public SceneSystem, private WorldPoseWatcher {
   public:
     // The physics of a scene, made when its first collider or rigid body joins it.
     static ScenePhysics& Of(Scene& scene);
@@ -30,10 +34,13 @@ class ScenePhysics : public SceneSystem {
     // The object of a collider or body is removed; its contacts end at the next step.
     void Leave(Collider& collider);
     void Leave(RigidBody& body);
+    // The collider is synced in the next step.
+    void Queue(Collider& collider);
 
     void FixedStep() override;
 
   private:
+    void WorldPoseChanged(Transform& transform) override;
     void ForgetRemoved();
     void SyncColliders();
     void SyncBodies();
@@ -42,7 +49,8 @@ class ScenePhysics : public SceneSystem {
     static bool ObjectReacts(Collider& collider, ContactPhase phase);
 
     PhysicsWorld world_;
-    std::vector<Collider*> colliders_;  // of live objects, in the order they joined
+    std::vector<Collider*> toSync_;  // in any order; synced in the order they joined
+    std::uint64_t collidersJoined_ = 0;
     std::vector<RigidBody*> rigidBodies_;
     // Keys count from 1 and are never given again. A removed collider is forgotten once its exit
     // reactions have been told, so a long play keeps only the live ones.
@@ -50,7 +58,7 @@ class ScenePhysics : public SceneSystem {
     BodyKey lastKey_ = 0;
     std::vector<BodyKey> removedColliderKeys_;
     std::vector<TriggerContact> contactsBeingTold_;
-    bool anyLeft_ = false;  // a collider or body left since the last step
+    bool anyLeft_ = false;  // a body left since the last step
 };
 
 }  // namespace depot

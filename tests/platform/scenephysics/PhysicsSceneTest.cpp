@@ -17,7 +17,8 @@ using ::testing::IsEmpty;
 constexpr double kOneStep = 0.02;
 
 class Triggers : public SceneFixture {
-  protected:
+  public:
+    using SceneFixture::Object;
     // A 2 m trigger zone at the origin and a courier (a 0.5 m sphere) 2 m to its left.
     Triggers()
         : zone(MakeProbe("Zone", {0.0f, 0.0f, 0.0f})),
@@ -231,6 +232,102 @@ TEST_F(Triggers, aColliderMovedWhileSwitchedOffIsMetWhereItNowIs) {
     StepReactions();
     courierCollider->enabled = true;
     EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Courier#Player", "Courier.Enter Zone"));
+}
+
+// Ways the courier's collider comes into the zone between two steps, each after the physics has
+// seen it outside: the physics must hear of every change of its world pose or taking part.
+struct MeetingCase {
+    const char* name;
+    void (*prepare)(Triggers& t, GameObject& carrier);
+    void (*bringIn)(Triggers& t, GameObject& carrier);
+};
+
+void PrintTo(const MeetingCase& meeting, std::ostream* out) {
+    *out << meeting.name;
+}
+
+class TriggerMeeting : public Triggers, public ::testing::WithParamInterface<MeetingCase> {};
+
+TEST_P(TriggerMeeting, theCourierEntersAtTheNextStep) {
+    GameObject& carrier = Object("Carrier", {-2.0f, 0.0f, 0.0f});
+    GetParam().prepare(*this, carrier);
+    ASSERT_THAT(StepReactions(), IsEmpty());
+    GetParam().bringIn(*this, carrier);
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Courier#Player", "Courier.Enter Zone"));
+}
+
+void NothingToPrepare(Triggers& /*t*/, GameObject& /*carrier*/) {}
+void CarriedByTheCarrier(Triggers& t, GameObject& carrier) {
+    t.courier.transform().SetParent(&carrier);
+}
+void CarriedTwoLevelsDown(Triggers& t, GameObject& carrier) {
+    GameObject& hand = t.Object("Hand", {-2.0f, 0.0f, 0.0f});
+    hand.transform.SetParent(&carrier);
+    t.courier.transform().SetParent(&hand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TriggerMeeting,
+    ::testing::Values(MeetingCase{"movedThroughItsParent", CarriedByTheCarrier,
+                                  [](Triggers&, GameObject& carrier) {
+                                      carrier.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                  }},
+                      MeetingCase{"movedThroughItsGrandparent", CarriedTwoLevelsDown,
+                                  [](Triggers&, GameObject& carrier) {
+                                      carrier.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                  }},
+                      MeetingCase{"reparentedWithItsLocalPlace", NothingToPrepare,
+                                  [](Triggers& t, GameObject& carrier) {
+                                      carrier.transform.SetPosition({2.0f, 0.0f, 0.0f});
+                                      t.courier.transform().SetParent(&carrier, false);
+                                  }},
+                      MeetingCase{"movedAgainAfterItsPlaceWasRead", NothingToPrepare,
+                                  [](Triggers& t, GameObject&) {
+                                      t.MoveCourierTo(-1.9f);
+                                      EXPECT_EQ(t.courier.transform().position().x, -1.9f);
+                                      t.MoveCourierTo(0.0f);
+                                  }},
+                      MeetingCase{"hiddenMovedAndShownAgain", NothingToPrepare,
+                                  [](Triggers& t, GameObject&) {
+                                      t.courier.gameObject().SetActive(false);
+                                      t.MoveCourierTo(0.0f);
+                                      t.courier.gameObject().SetActive(true);
+                                  }},
+                      MeetingCase{"carrierHiddenMovedAndShownAgain", CarriedByTheCarrier,
+                                  [](Triggers&, GameObject& carrier) {
+                                      carrier.SetActive(false);
+                                      carrier.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                      carrier.SetActive(true);
+                                  }},
+                      MeetingCase{"colliderOffMovedAndOnAgain", NothingToPrepare,
+                                  [](Triggers& t, GameObject&) {
+                                      t.courierCollider->enabled = false;
+                                      t.MoveCourierTo(0.0f);
+                                      t.courierCollider->enabled = true;
+                                  }},
+                      MeetingCase{
+                          "colliderSwitchedOnInside",
+                          [](Triggers& t, GameObject&) {
+                              t.courierCollider->enabled = false;
+                              t.MoveCourierTo(0.0f);
+                          },
+                          [](Triggers& t, GameObject&) { t.courierCollider->enabled = true; }}),
+    [](const ::testing::TestParamInfo<MeetingCase>& info) { return info.param.name; });
+
+TEST_F(Triggers, collidersShownInOneStepEnterInTheOrderTheyJoined) {
+    std::vector<GameObject*> parcels;
+    for (const char* name : {"First", "Second", "Third"}) {
+        GameObject& parcel = Object(name, {0.0f, 0.0f, 0.0f});
+        AddSphere(parcel, 0.2f);
+        parcel.SetActive(false);
+        parcels.push_back(&parcel);
+    }
+    StepReactions();
+    for (auto it = parcels.rbegin(); it != parcels.rend(); ++it) {
+        (*it)->SetActive(true);
+    }
+    EXPECT_THAT(StepReactions(),
+                ElementsAre("Zone.Enter First", "Zone.Enter Second", "Zone.Enter Third"));
 }
 
 TEST_F(Triggers, aReactionThatDestroysTheOtherSeesItsExitNextFrame) {
