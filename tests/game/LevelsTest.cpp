@@ -70,16 +70,24 @@ const T* Only(const Scene& scene) {
     return found;
 }
 
-TEST(Levels, everyLevelStartsTheCourierAndTheMachinesAtTheStationsFirstStep) {
+// The loader of the build's scenes and an engine to load the levels in, never opened.
+class Levels : public ::testing::Test {
+  protected:
+    Levels() {
+        RegisterPlatformTypes(types);
+        RegisterGameTypes(types);
+    }
+
     ComponentTypes types;
-    RegisterPlatformTypes(types);
-    RegisterGameTypes(types);
-    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+    const SceneLoader loader{DEPOT_SOURCE_ASSETS, types};
+    Engine engine{Store::OpenInMemory(),
+                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
+                  std::make_unique<SimulatedAdServices>()};
+};
+
+TEST_F(Levels, everyLevelStartsTheCourierAndTheMachinesAtTheStationsFirstStep) {
     const auto list = loader.BuildList();
     ASSERT_TRUE(list);
-    Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
-                  std::make_unique<SimulatedAdServices>());
     for (int level = 1; level < static_cast<int>(list->size()); ++level) {
         auto scene = loader.Load(engine, level);
         ASSERT_TRUE(scene) << "level " << level;
@@ -96,18 +104,11 @@ TEST(Levels, everyLevelStartsTheCourierAndTheMachinesAtTheStationsFirstStep) {
     }
 }
 
-TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) {
-    ComponentTypes types;
-    RegisterPlatformTypes(types);
-    RegisterGameTypes(types);
-    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+TEST_F(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) {
     const auto list = loader.BuildList();
     ASSERT_TRUE(list);
     const int sceneCount = static_cast<int>(list->size());
     ASSERT_GE(sceneCount, 4) << "the start scene and three levels";
-    Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
-                  std::make_unique<SimulatedAdServices>());
     int machinesBefore = 0;
     std::size_t kindsBefore = 0;
     std::set<std::pair<std::string, std::string>> lights;
@@ -138,16 +139,9 @@ TEST(Levels, everyLevelHasEveryFeatureAndGrowsAndOnlyTheLastHasNoNextLevelZone) 
     }
 }
 
-TEST(Levels, theCrowdHasRoomForTheCourierAndEveryWorkerALevelCanHire) {
-    ComponentTypes types;
-    RegisterPlatformTypes(types);
-    RegisterGameTypes(types);
-    const SceneLoader loader(DEPOT_SOURCE_ASSETS, types);
+TEST_F(Levels, theCrowdHasRoomForTheCourierAndEveryWorkerALevelCanHire) {
     const auto list = loader.BuildList();
     ASSERT_TRUE(list);
-    Engine engine(Store::OpenInMemory(),
-                  DeviceClock::Virtual(LocalDateTime::FromFields(2024, 3, 1, 9, 0, 0).value()), 1,
-                  std::make_unique<SimulatedAdServices>());
     for (int level = 1; level < static_cast<int>(list->size()); ++level) {
         auto scene = loader.Load(engine, level);
         ASSERT_TRUE(scene) << "level " << level;

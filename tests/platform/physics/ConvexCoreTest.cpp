@@ -27,21 +27,21 @@ glm::quat Yaw(float degrees) {
 }
 const glm::quat kUnturned{1, 0, 0, 0};
 
-struct ShapeSpec {
+struct ShapeForm {
     enum Kind { Box, Sphere, Capsule } kind;
     glm::vec3 size;  // box: full sizes; sphere: x is the radius; capsule: x radius, y height
     glm::vec3 position;
     glm::quat rotation = kUnturned;
 };
 
-ShapeSpec Box(glm::vec3 size, glm::vec3 position, glm::quat rotation = kUnturned) {
-    return {ShapeSpec::Box, size, position, rotation};
+ShapeForm Box(glm::vec3 size, glm::vec3 position, glm::quat rotation = kUnturned) {
+    return {ShapeForm::Box, size, position, rotation};
 }
-ShapeSpec Sphere(float radius, glm::vec3 position) {
-    return {ShapeSpec::Sphere, {radius, radius, radius}, position};
+ShapeForm Sphere(float radius, glm::vec3 position) {
+    return {ShapeForm::Sphere, {radius, radius, radius}, position};
 }
-ShapeSpec Capsule(float radius, float height, glm::vec3 position, glm::quat rotation = kUnturned) {
-    return {ShapeSpec::Capsule, {radius, height, radius}, position, rotation};
+ShapeForm Capsule(float radius, float height, glm::vec3 position, glm::quat rotation = kUnturned) {
+    return {ShapeForm::Capsule, {radius, height, radius}, position, rotation};
 }
 
 struct Placed {
@@ -49,27 +49,27 @@ struct Placed {
     btTransform transform;
 };
 
-Placed Place(const ShapeSpec& spec) {
+Placed Place(const ShapeForm& form) {
     Placed placed;
-    switch (spec.kind) {
-        case ShapeSpec::Box: {
+    switch (form.kind) {
+        case ShapeForm::Box: {
             auto box = std::make_unique<btBoxShape>(
-                btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f);
+                btVector3(form.size.x, form.size.y, form.size.z) * 0.5f);
             box->setMargin(kBoxMargin);
             placed.shape = std::move(box);
             break;
         }
-        case ShapeSpec::Sphere:
-            placed.shape = std::make_unique<btSphereShape>(spec.size.x);
+        case ShapeForm::Sphere:
+            placed.shape = std::make_unique<btSphereShape>(form.size.x);
             break;
-        case ShapeSpec::Capsule:
+        case ShapeForm::Capsule:
             placed.shape =
-                std::make_unique<btCapsuleShape>(spec.size.x, spec.size.y - 2.0f * spec.size.x);
+                std::make_unique<btCapsuleShape>(form.size.x, form.size.y - 2.0f * form.size.x);
             break;
     }
-    const glm::quat q = spec.rotation;
+    const glm::quat q = form.rotation;
     placed.transform = btTransform(btQuaternion(q.x, q.y, q.z, q.w),
-                                   btVector3(spec.position.x, spec.position.y, spec.position.z));
+                                   btVector3(form.position.x, form.position.y, form.position.z));
     return placed;
 }
 
@@ -106,8 +106,8 @@ std::string Name(CoreVerdict verdict) {
 
 struct PairCase {
     const char* name;
-    ShapeSpec a;
-    ShapeSpec b;
+    ShapeForm a;
+    ShapeForm b;
     bool touching;
 };
 
@@ -267,28 +267,28 @@ TEST(ConvexCore, randomPairsNearTouchingAgreeWithGjk) {
     for (int i = 0; i < kPairs; ++i) {
         const auto turnA = static_cast<Turn>(random() % 3);
         const auto turnB = static_cast<Turn>(random() % 3);
-        const ShapeSpec specA = randomShape({0, 0, 0}, turnA);
-        ShapeSpec spec = randomShape(
+        const ShapeForm specA = randomShape({0, 0, 0}, turnA);
+        ShapeForm form = randomShape(
             glm::normalize(glm::vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1))) * 4.0f,
             turnB);
         const Placed a = Place(specA);
         const float target = uniform(-0.003f, 0.003f);
         // Moving along the line of the centres changes the distance by at most the move.
         for (int step = 0; step < 8; ++step) {
-            const Placed b = Place(spec);
+            const Placed b = Place(form);
             btGjkEpaSolver2::sResults result;
             if (!btGjkEpaSolver2::Distance(a.shape.get(), a.transform, b.shape.get(), b.transform,
                                            b.transform.getOrigin() - a.transform.getOrigin(),
                                            result)) {
                 break;
             }
-            spec.position -=
-                glm::normalize(spec.position) * (result.distance - ReachOf(a, b) - target);
+            form.position -=
+                glm::normalize(form.position) * (result.distance - ReachOf(a, b) - target);
         }
-        const Placed b = Place(spec);
+        const Placed b = Place(form);
         const CoreVerdict verdict = Compare(a, b);
-        const bool exactlyMeasured = specA.kind == ShapeSpec::Sphere ||
-                                     spec.kind == ShapeSpec::Sphere ||
+        const bool exactlyMeasured = specA.kind == ShapeForm::Sphere ||
+                                     form.kind == ShapeForm::Sphere ||
                                      (turnA != Tilted && turnB != Tilted);
         if (!exactlyMeasured) {
             continue;
