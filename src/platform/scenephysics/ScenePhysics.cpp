@@ -157,7 +157,7 @@ bool ScenePhysics::ObjectReacts(Collider& collider, ContactPhase phase) {
         collider.reactionsCountedAt_ = components.size();
         collider.objectReacts_ = {};
         for (const auto& component : components) {
-            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+            if (const Behaviour* behaviour = component->AsBehaviour()) {
                 collider.objectReacts_[static_cast<int>(ContactPhase::Enter)] |=
                     behaviour->hasTriggerEnter();
                 collider.objectReacts_[static_cast<int>(ContactPhase::Stay)] |=
