@@ -18,4 +18,12 @@ void Collider::ActivityChanged() {
     }
 }
 
+void Collider::WorldPoseChanged(Transform& /*transform*/) {
+    for (Collider* collider = this; collider; collider = collider->nextOnObject_) {
+        if (collider->physics_) {
+            collider->physics_->Queue(*collider);
+        }
+    }
+}
+
 }  // namespace depot

@@ -1,7 +1,8 @@
 // Collider: the physics shape of a scene object, solid or a trigger volume.
 // The scene's physics (ScenePhysics) keeps it in the physics world while its object is active
-// and it is enabled, and hears from it when that may have changed. Depends on: scene
-// (Component), physics (ColliderShape).
+// and it is enabled, and hears from it when that may have changed. A collider watches its
+// transform and asks to be synced when its world pose goes out of date. Depends on: scene
+// (Component, Transform), physics (ColliderShape).
 #pragma once
 
 #include <array>
@@ -11,12 +12,13 @@
 
 #include "platform/physics/ColliderShape.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace depot {
 
 class ScenePhysics;
 
-class Collider : public ComponentOf<Collider, Component> {
+class Collider : public ComponentOf<Collider, Component>, private WorldPoseWatcher {
   public:
     static constexpr std::string_view kTypeName = "Collider";
     static constexpr std::array<std::string_view, 3> kShapeNames{"box", "sphere", "capsule"};
@@ -45,11 +47,15 @@ class Collider : public ComponentOf<Collider, Component> {
     void JoinedScene() override;
     void LeavingScene() override;
     void ActivityChanged() override;
+    void WorldPoseChanged(Transform& transform) override;
 
     ScenePhysics* physics_ = nullptr;  // from joining the scene until leaving it
-    std::uint64_t joinOrder_ = 0;      // the colliders are synced in the order they joined
-    bool queued_ = false;              // on the physics' list of colliders to sync
-    std::uint32_t key_ = 0;            // 0: not in the physics world
+    // A transform has one watcher: the first collider of an object to join watches it and tells
+    // the others of the object, which it links.
+    Collider* nextOnObject_ = nullptr;
+    std::uint64_t joinOrder_ = 0;  // the colliders are synced in the order they joined
+    bool queued_ = false;          // on the physics' list of colliders to sync
+    std::uint32_t key_ = 0;        // 0: not in the physics world
     bool enabledInWorld_ = false;
     std::uint64_t sentWorldStamp_ = 0;  // the object's world stamp when its pose was last sent
     // Whether its object's behaviours have their own reaction to each contact phase, worked out

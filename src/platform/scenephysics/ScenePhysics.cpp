@@ -24,7 +24,7 @@ ScenePhysics& ScenePhysics::Of(Scene& scene) {
 void ScenePhysics::Join(Collider& collider) {
     collider.physics_ = this;
     collider.joinOrder_ = ++collidersJoined_;
-    collider.transform().Watch(this);
+    WatchTransformOf(collider.gameObject());
     Queue(collider);
 }
 
@@ -34,7 +34,8 @@ void ScenePhysics::Join(RigidBody& body) {
 
 void ScenePhysics::Leave(Collider& collider) {
     collider.physics_ = nullptr;
-    collider.transform().Watch(nullptr);
+    collider.nextOnObject_ = nullptr;
+    WatchTransformOf(collider.gameObject());
     if (collider.queued_) {
         collider.queued_ = false;
         std::erase(toSync_, &collider);
@@ -56,12 +57,25 @@ void ScenePhysics::Queue(Collider& collider) {
     }
 }
 
-void ScenePhysics::WorldPoseChanged(Transform& transform) {
-    for (const auto& component : transform.gameObject().components()) {
-        if (auto* collider = ComponentCast<Collider>(component.get())) {
-            Queue(*collider);
+// The object's transform is watched by its first collider in the physics, which tells the
+// object's other colliders in the physics, in their order on the object.
+void ScenePhysics::WatchTransformOf(GameObject& object) {
+    Collider* first = nullptr;
+    Collider* last = nullptr;
+    for (const auto& component : object.components()) {
+        auto* collider = ComponentCast<Collider>(component.get());
+        if (!collider || !collider->physics_) {
+            continue;
         }
+        collider->nextOnObject_ = nullptr;
+        if (last) {
+            last->nextOnObject_ = collider;
+        } else {
+            first = collider;
+        }
+        last = collider;
     }
+    object.transform.Watch(first);
 }
 
 void ScenePhysics::FixedStep() {

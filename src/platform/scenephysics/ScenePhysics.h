@@ -4,7 +4,7 @@
 // back, and tells the behaviours of both objects of each trigger contact (enter, stay, exit),
 // with the other collider. Colliders and rigid bodies join it as their objects join the scene.
 // Only the colliders that may need it are synced: new ones, those whose world pose went out of
-// date (it watches their transforms) and those whose taking part may have changed.
+// date (each watches its transform) and those whose taking part may have changed.
 // Depends on: scene (Scene, SceneSystem), physics (PhysicsWorld), Collider, RigidBody.
 #pragma once
 
@@ -14,15 +14,15 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneSystem.h"
-#include "platform/scene/Transform.h"
 
 namespace depot {
 
 class Scene;
+class GameObject;
 class Collider;
 class RigidBody;
 
-class ScenePhysics : public SceneSystem, private WorldPoseWatcher {
+class ScenePhysics : public SceneSystem {
   public:
     // The physics of a scene, made when its first collider or rigid body joins it.
     static ScenePhysics& Of(Scene& scene);
@@ -40,7 +40,7 @@ class ScenePhysics : public SceneSystem, private WorldPoseWatcher {
     void FixedStep() override;
 
   private:
-    void WorldPoseChanged(Transform& transform) override;
+    static void WatchTransformOf(GameObject& object);
     void ForgetRemoved();
     void SyncColliders();
     void SyncBodies();

@@ -161,6 +161,20 @@ TEST_F(Triggers, aBehaviourAddedWhileItsObjectIsInAPairHearsTheNextReaction) {
     EXPECT_THAT(StepReactions(), ElementsAre("Zone.Stay Parcel", "StaysOnly.Stay Zone"));
 }
 
+TEST_F(Triggers, everyColliderOfAnObjectFollowsItsMoves) {
+    StepReactions();
+    Collider& reach = AddBox(courier.gameObject(), glm::vec3{1.0f});
+    reach.shape.center = {4.0f, 0.0f, 0.0f};
+    EXPECT_THAT(StepReactions(), IsEmpty()) << "the second collider stands 1.5 m right of the zone";
+
+    MoveCourierTo(-3.5f);
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Enter Courier#Player", "Courier.Enter Zone"))
+        << "the sphere is outside, the box half a metre inside";
+    scene().Destroy(courier.gameObject());
+    EXPECT_THAT(Only(StepReactions(), "Zone.Exit"), IsEmpty()) << "removals end with the frame";
+    EXPECT_THAT(StepReactions(), ElementsAre("Zone.Exit Courier#Player"));
+}
+
 // How a pair ends other than by moving apart.
 enum class Ending {
     CourierColliderOff,
