@@ -141,11 +141,11 @@ struct PairState {
     std::uint64_t seenAtStep = 0;  // last step in which the broadphase still held the pair
 };
 
-struct ActivePair {
-    PairId id;
-    BodyKey a;
-    BodyKey b;
-};
+// A broadphase pair with a trigger keeps its state in the pair's spare user field, so a step
+// looks a pair up only when the broadphase has just formed it (Bullet clears the field then).
+PairState*& StateOf(btBroadphasePair& pair) {
+    return reinterpret_cast<PairState*&>(pair.m_internalInfo1);
+}
 
 Body& BodyOf(const btBroadphaseProxy* proxy) {
     return *static_cast<Body*>(
@@ -162,9 +162,12 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::unordered_map<BodyKey, std::unique_ptr<Body>> bodies;
-    std::unordered_map<PairId, PairState> candidatePairs;  // broadphase pairs with a trigger
-    std::vector<ActivePair> inContact;                     // in the order the pairs began
-    std::vector<ActivePair> scratch;
+    // Broadphase pairs with a trigger; a state stays where it is until its pair is gone.
+    std::unordered_map<PairId, PairState> candidatePairs;
+    std::size_t pairsSeen = 0;          // candidate pairs the broadphase held this step
+    std::vector<PairState*> entering;   // touching this step, not in contact before
+    std::vector<PairState*> inContact;  // in the order the pairs began
+    std::vector<PairState*> scratch;
     std::vector<TriggerContact> contacts;
     mutable std::unordered_set<BodyKey> reportedKeys;
     std::uint64_t stepCount = 0;
@@ -306,11 +309,26 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    PairState& StateFor(btBroadphasePair& pair, const Body& first, const Body& second,
+                        bool& isNew) {
+        PairState*& state = StateOf(pair);
+        isNew = false;
+        if (state == nullptr) {
+            const PairId id = (PairId{first.life} << 32) | second.life;
+            auto [it, inserted] = candidatePairs.try_emplace(id);
+            state = &it->second;
+            isNew = inserted;
+        }
+        return *state;
+    }
+
     void TestTriggerPairs() {
-        const btBroadphasePairArray& pairs =
+        btBroadphasePairArray& pairs =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        pairsSeen = 0;
+        entering.clear();
         for (int i = 0; i < pairs.size(); ++i) {
-            const btBroadphasePair& pair = pairs[i];
+            btBroadphasePair& pair = pairs[i];
             if (!IsTriggerPair(pair)) {
                 continue;
             }
@@ -319,9 +337,9 @@ struct PhysicsWorld::Impl {
             if (first->addOrder > second->addOrder) {
                 std::swap(first, second);
             }
-            const PairId id = (PairId{first->life} << 32) | second->life;
-            auto [it, isNew] = candidatePairs.try_emplace(id);
-            PairState& state = it->second;
+            bool isNew = false;
+            PairState& state = StateFor(pair, *first, *second, isNew);
+            ++pairsSeen;
             state.seenAtStep = stepCount;
             if (isNew || std::max(first->movedAtStep, second->movedAtStep) > state.testedAtStep) {
                 state.a = first->key;
@@ -329,44 +347,39 @@ struct PhysicsWorld::Impl {
                 state.touching = Touching(pair, *first, *second);
                 state.testedAtStep = stepCount;
             }
+            if (state.touching && !state.inContact) {
+                entering.push_back(&state);
+            }
         }
     }
 
     void ReportContacts() {
         contacts.clear();
         scratch.clear();
-        for (const ActivePair& pair : inContact) {
-            const auto it = candidatePairs.find(pair.id);
-            const bool stays = it != candidatePairs.end() && it->second.seenAtStep == stepCount &&
-                               it->second.touching;
-            contacts.push_back({stays ? ContactPhase::Stay : ContactPhase::Exit, pair.a, pair.b});
+        for (PairState* state : inContact) {
+            const bool stays = state->seenAtStep == stepCount && state->touching;
+            contacts.push_back(
+                {stays ? ContactPhase::Stay : ContactPhase::Exit, state->a, state->b});
             if (stays) {
-                scratch.push_back(pair);
-            } else if (it != candidatePairs.end()) {
-                it->second.inContact = false;
+                scratch.push_back(state);
+            } else {
+                state->inContact = false;
             }
         }
-        const std::size_t firstEnter = scratch.size();
-        for (auto it = candidatePairs.begin(); it != candidatePairs.end();) {
-            PairState& state = it->second;
-            if (state.seenAtStep != stepCount) {
-                it = candidatePairs.erase(it);
-                continue;
-            }
-            if (state.touching && !state.inContact) {
-                state.inContact = true;
-                scratch.push_back({it->first, state.a, state.b});
-            }
-            ++it;
-        }
-        std::sort(scratch.begin() + static_cast<std::ptrdiff_t>(firstEnter), scratch.end(),
-                  [](const ActivePair& x, const ActivePair& y) {
-                      return std::tie(x.a, x.b) < std::tie(y.a, y.b);
-                  });
-        for (std::size_t i = firstEnter; i < scratch.size(); ++i) {
-            contacts.push_back({ContactPhase::Enter, scratch[i].a, scratch[i].b});
+        std::sort(entering.begin(), entering.end(), [](const PairState* x, const PairState* y) {
+            return std::tie(x->a, x->b) < std::tie(y->a, y->b);
+        });
+        for (PairState* state : entering) {
+            state->inContact = true;
+            scratch.push_back(state);
+            contacts.push_back({ContactPhase::Enter, state->a, state->b});
         }
         inContact.swap(scratch);
+        if (candidatePairs.size() > pairsSeen) {
+            std::erase_if(candidatePairs, [this](const auto& entry) {
+                return entry.second.seenAtStep != stepCount;
+            });
+        }
     }
 };
 
