@@ -88,6 +88,17 @@ TEST_F(PhysicsWorldTest, reportsEnterThenStayThenExitAsSphereMovesThroughBoxTrig
     EXPECT_THAT(moveTo(0.0f), ElementsAre(Enter(kTrigger, kMover))) << "coming back begins anew";
 }
 
+TEST_F(PhysicsWorldTest, aMovedColliderWithinRoundingOfTheSurfaceTouches) {
+    world.AddCollider(kTrigger, Box({2, 2, 2}, true), At({0, 0, 0}));
+    world.AddCollider(kMover, Sphere(0.5f), At({-3, 0, 0}));
+    Step();
+
+    world.SetPose(kMover, At({-1.5f - 5e-5f, 0, 0}));
+    EXPECT_THAT(Step(), ElementsAre(Enter(kTrigger, kMover))) << "50 micrometres off the box";
+    world.SetPose(kMover, At({-1.5f - 1e-3f, 0, 0}));
+    EXPECT_THAT(Step(), ElementsAre(Exit(kTrigger, kMover))) << "a millimetre off the box";
+}
+
 struct PairKindCase {
     bool firstIsTrigger;
     bool secondIsTrigger;
