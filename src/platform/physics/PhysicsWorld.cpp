@@ -120,6 +120,7 @@ void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 
 struct Body {
     BodyKey key = 0;
+    void* owner = nullptr;
     std::uint64_t addOrder = 0;  // orders the two colliders of a pair
     Life life = 0;
     ColliderShape shape;
@@ -135,6 +136,8 @@ struct Body {
 struct PairState {
     BodyKey a = 0;
     BodyKey b = 0;
+    void* ownerA = nullptr;
+    void* ownerB = nullptr;
     bool touching = false;
     bool inContact = false;  // Enter reported, Exit not yet
     std::uint64_t testedAtStep = 0;
@@ -344,6 +347,8 @@ struct PhysicsWorld::Impl {
             if (isNew || std::max(first->movedAtStep, second->movedAtStep) > state.testedAtStep) {
                 state.a = first->key;
                 state.b = second->key;
+                state.ownerA = first->owner;
+                state.ownerB = second->owner;
                 state.touching = Touching(pair, *first, *second);
                 state.testedAtStep = stepCount;
             }
@@ -358,8 +363,8 @@ struct PhysicsWorld::Impl {
         scratch.clear();
         for (PairState* state : inContact) {
             const bool stays = state->seenAtStep == stepCount && state->touching;
-            contacts.push_back(
-                {stays ? ContactPhase::Stay : ContactPhase::Exit, state->a, state->b});
+            contacts.push_back({stays ? ContactPhase::Stay : ContactPhase::Exit, state->a, state->b,
+                                state->ownerA, state->ownerB});
             if (stays) {
                 scratch.push_back(state);
             } else {
@@ -372,7 +377,8 @@ struct PhysicsWorld::Impl {
         for (PairState* state : entering) {
             state->inContact = true;
             scratch.push_back(state);
-            contacts.push_back({ContactPhase::Enter, state->a, state->b});
+            contacts.push_back(
+                {ContactPhase::Enter, state->a, state->b, state->ownerA, state->ownerB});
         }
         inContact.swap(scratch);
         if (candidatePairs.size() > pairsSeen) {
@@ -387,7 +393,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::AddCollider(BodyKey key, const ColliderShape& shape, const Pose& pose) {
+void PhysicsWorld::AddCollider(BodyKey key, const ColliderShape& shape, const Pose& pose,
+                               void* owner) {
     if (impl_->bodies.contains(key)) {
         Log::Error(
             "PhysicsWorld::AddCollider: key {} is already in use; the new collider is ignored",
@@ -396,6 +403,7 @@ void PhysicsWorld::AddCollider(BodyKey key, const ColliderShape& shape, const Po
     }
     auto body = std::make_unique<Body>();
     body->key = key;
+    body->owner = owner;
     body->addOrder = impl_->nextAddOrder++;
     body->life = impl_->nextLife++;
     body->shape = shape;

@@ -28,11 +28,14 @@ struct Pose {
 enum class ForceMode { Force, Impulse };
 enum class ContactPhase { Enter, Stay, Exit };
 
-// One trigger reaction of a pair; a was added before b.
+// One trigger reaction of a pair; a was added before b. The owners are those the colliders were
+// added with.
 struct TriggerContact {
     ContactPhase phase;
     BodyKey a;
     BodyKey b;
+    void* ownerA = nullptr;
+    void* ownerB = nullptr;
 
     bool operator==(const TriggerContact&) const = default;
 };
@@ -44,8 +47,10 @@ class PhysicsWorld {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // A key that is already in use is refused with an error.
-    void AddCollider(BodyKey key, const ColliderShape& shape, const Pose& pose);
+    // A key that is already in use is refused with an error. `owner` is any pointer of the
+    // caller's, handed back with the collider's contacts.
+    void AddCollider(BodyKey key, const ColliderShape& shape, const Pose& pose,
+                     void* owner = nullptr);
     // An overlapping pair reports Exit at the next Step.
     void RemoveCollider(BodyKey key);
     // Off: leaves its pairs (Exit at the next Step) and is ignored until on again; on again: its

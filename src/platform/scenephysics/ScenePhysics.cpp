@@ -42,7 +42,6 @@ void ScenePhysics::Leave(Collider& collider) {
     }
     if (collider.key_ != 0) {
         world_.RemoveCollider(collider.key_);
-        removedColliderKeys_.push_back(collider.key_);
     }
 }
 
@@ -113,9 +112,9 @@ void ScenePhysics::SyncColliders() {
             }
             collider->key_ = ++lastKey_;
             collider->enabledInWorld_ = true;
-            colliderByKey_.emplace(collider->key_, collider);
             collider->sentWorldStamp_ = object.transform.worldStamp();
-            world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform));
+            world_.AddCollider(collider->key_, collider->shape, WorldPose(object.transform),
+                               collider);
             continue;
         }
         if (takesPart != collider->enabledInWorld_) {
@@ -210,20 +209,18 @@ void ScenePhysics::DeliverTriggerContacts() {
         });
     };
     // Reactions may create or remove objects; the contacts of this step stay as they were found.
+    // A removed collider's contacts end at the first step after its removal, and its object stays
+    // in the scene's keeping until then.
     contactsBeingTold_ = world_.Contacts();
     for (const TriggerContact& contact : contactsBeingTold_) {
-        const auto a = colliderByKey_.find(contact.a);
-        const auto b = colliderByKey_.find(contact.b);
-        if (a == colliderByKey_.end() || b == colliderByKey_.end()) {
-            continue;
+        auto* a = static_cast<Collider*>(contact.ownerA);
+        auto* b = static_cast<Collider*>(contact.ownerB);
+        if (a == nullptr || b == nullptr) {
+            continue;  // a collider added to the world by hand has no object to tell
         }
-        tell(*a->second, *b->second, contact.phase);
-        tell(*b->second, *a->second, contact.phase);
+        tell(*a, *b, contact.phase);
+        tell(*b, *a, contact.phase);
     }
-    for (BodyKey key : removedColliderKeys_) {
-        colliderByKey_.erase(key);
-    }
-    removedColliderKeys_.clear();
 }
 
 }  // namespace depot

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -52,11 +51,9 @@ class ScenePhysics : public SceneSystem {
     std::vector<Collider*> toSync_;  // in any order; synced in the order they joined
     std::uint64_t collidersJoined_ = 0;
     std::vector<RigidBody*> rigidBodies_;
-    // Keys count from 1 and are never given again. A removed collider is forgotten once its exit
-    // reactions have been told, so a long play keeps only the live ones.
-    std::unordered_map<BodyKey, Collider*> colliderByKey_;
+    // Keys count from 1 and are never given again: the world orders the pairs that begin in a
+    // step by key, so by the order the colliders were added. Each collider is its key's owner.
     BodyKey lastKey_ = 0;
-    std::vector<BodyKey> removedColliderKeys_;
     std::vector<TriggerContact> contactsBeingTold_;
     bool anyLeft_ = false;  // a body left since the last step
 };

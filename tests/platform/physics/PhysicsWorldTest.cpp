@@ -99,6 +99,20 @@ TEST_F(PhysicsWorldTest, aMovedColliderWithinRoundingOfTheSurfaceTouches) {
     EXPECT_THAT(Step(), ElementsAre(Exit(kTrigger, kMover))) << "a millimetre off the box";
 }
 
+TEST_F(PhysicsWorldTest, contactsCarryTheOwnersTheCollidersWereAddedWith) {
+    int zone = 0;
+    int courier = 0;
+    world.AddCollider(kTrigger, Box({2, 2, 2}, true), At({0, 0, 0}), &zone);
+    world.AddCollider(kMover, Sphere(0.5f), At({0, 0, 0}), &courier);
+    EXPECT_THAT(Step(), ElementsAre(TriggerContact{ContactPhase::Enter, kTrigger, kMover, &zone,
+                                                   &courier}));
+
+    world.RemoveCollider(kMover);
+    EXPECT_THAT(Step(),
+                ElementsAre(TriggerContact{ContactPhase::Exit, kTrigger, kMover, &zone, &courier}))
+        << "a removed collider's exit still names its owner";
+}
+
 struct PairKindCase {
     bool firstIsTrigger;
     bool secondIsTrigger;
