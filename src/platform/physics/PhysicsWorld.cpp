@@ -131,6 +131,9 @@ struct Body {
     bool dynamic = false;
     float mass = 0.0f;
     std::uint64_t movedAtStep = 0;  // the step in which it last moved
+    // The core as the pair tests saw it after the move of step `coreMovedAtStep` (0: none yet).
+    std::optional<ConvexCore> core;
+    std::uint64_t coreMovedAtStep = 0;
 };
 
 struct PairState {
@@ -278,7 +281,17 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static bool Touching(const btBroadphasePair& pair, const Body& first, const Body& second) {
+    // Shape and place change only with a move, so a collider's core serves all its pairs until
+    // it moves again.
+    static const std::optional<ConvexCore>& CoreOf(Body& body) {
+        if (body.coreMovedAtStep != body.movedAtStep) {
+            body.core = ConvexCore::Of(*body.collisionShape, body.rigidBody->getWorldTransform());
+            body.coreMovedAtStep = body.movedAtStep;
+        }
+        return body.core;
+    }
+
+    static bool Touching(const btBroadphasePair& pair, Body& first, Body& second) {
         const btBroadphaseProxy& p0 = *pair.m_pProxy0;
         const btBroadphaseProxy& p1 = *pair.m_pProxy1;
         // The broadphase keeps pairs of fattened bounds; the exact bounds reject near misses
@@ -291,8 +304,8 @@ struct PhysicsWorld::Impl {
         const float reach = shape0.getMargin() + shape1.getMargin() + kTouchTolerance;
         const btTransform& transform0 = first.rigidBody->getWorldTransform();
         const btTransform& transform1 = second.rigidBody->getWorldTransform();
-        const std::optional<ConvexCore> core0 = ConvexCore::Of(shape0, transform0);
-        const std::optional<ConvexCore> core1 = ConvexCore::Of(shape1, transform1);
+        const std::optional<ConvexCore>& core0 = CoreOf(first);
+        const std::optional<ConvexCore>& core1 = CoreOf(second);
         if (core0 && core1) {
             switch (CompareCores(*core0, *core1, reach)) {
                 case CoreVerdict::Touching:
