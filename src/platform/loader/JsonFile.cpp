@@ -1,9 +1,7 @@
 #include "platform/loader/JsonFile.h"
 
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -33,73 +31,125 @@ std::string EscapePointerToken(const std::string& key) {
     return token;
 }
 
-// Follows the parser through the document. It remembers the first key that an object holds
-// twice, by the JSON pointer of the object, so that no value is silently replaced by a later one,
-// and the first array or object nested deeper than the limit, which it keeps out of the
-// document. It also knows the place of the value being read, for an error the parser raises.
-class DocumentChecker {
+// Builds the document from the parser's events. It stops at the first key that an object holds
+// twice, so that no value is silently replaced by a later one, and at the first array or object
+// nested deeper than the limit. It knows the place of the value being read, for an error the
+// parser raises, which it keeps.
+class DocumentBuilder {
   public:
-    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        const bool starts = event == Event::object_start || event == Event::array_start;
-        if (problem_) {
-            // The document is an error already: what follows is dropped unread.
-            return !starts;
+    using Json = nlohmann::json;
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) {
+        return Add(Json(value));
+    }
+    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
+    bool start_object(std::size_t /*elements*/) { return Open(Json::object(), true); }
+    bool start_array(std::size_t /*elements*/) { return Open(Json::array(), false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& key) {
+        Level& level = levels_.back();
+        auto [member, added] =
+            level.container->get_ref<Json::object_t&>().try_emplace(std::move(key));
+        if (!added) {
+            problem_ = Problem{Pointer(levels_.size() - 1),
+                               fmt::format("the key \"{}\" appears twice", member->first)};
+            return false;
         }
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (levels_.size() >= kDeepestNesting) {
-                    problem_ = Problem{PlaceOfValue(), fmt::format("nested deeper than {} levels",
-                                                                   kDeepestNesting)};
-                    return false;
-                }
-                levels_.push_back(
-                    Level{.isObject = event == Event::object_start, .keys = {}, .key = {}});
-                break;
-            case Event::key: {
-                Level& level = levels_.back();
-                level.key = parsed.get<std::string>();
-                if (!level.keys.insert(level.key).second) {
-                    problem_ = Problem{Pointer(levels_.size() - 1),
-                                       fmt::format("the key \"{}\" appears twice", level.key)};
-                }
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                levels_.pop_back();
-                ElementDone();
-                break;
-            case Event::value:
-                ElementDone();
-                break;
-        }
+        level.key = &member->first;
+        level.member = &member->second;
         return true;
+    }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
+                     const Json::exception& error) {
+        if (const auto* malformed = dynamic_cast<const Json::parse_error*>(&error)) {
+            // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
+            std::string_view what = malformed->what();
+            if (const auto end = what.find("] "); end != std::string_view::npos) {
+                what.remove_prefix(end + 2);
+            }
+            malformed_ = Malformed{malformed->byte, std::string(what)};
+        } else if (dynamic_cast<const Json::out_of_range*>(&error)) {
+            // The one range error of parsing: a number too large for a double (1e400).
+            problem_ = Problem{PlaceOfValue(), "a number out of range"};
+        } else {
+            problem_ = Problem{PlaceOfValue(), "cannot be read as JSON"};
+        }
+        return false;
     }
 
     struct Problem {
         std::string pointer;
         std::string message;
     };
+    // A problem at a place in the document: a key twice, nesting too deep, a number out of range.
     const std::optional<Problem>& problem() const { return problem_; }
+    // Text that is not JSON, with the parser's words for it.
+    struct Malformed {
+        std::size_t byte;
+        std::string what;
+    };
+    const std::optional<Malformed>& malformed() const { return malformed_; }
 
-    // The pointer of the member or element being read.
-    std::string PlaceOfValue() const { return Pointer(levels_.size()); }
+    Json TakeDocument() { return std::move(document_); }
 
   private:
     struct Level {
+        Json* container;
         bool isObject;
-        std::set<std::string> keys;  // of an object, so far
-        std::string key;             // of an object, the member being read
-        std::size_t index = 0;       // of an array, the element being read
+        const std::string* key = nullptr;  // of an object, the member being read
+        Json* member = nullptr;            // of an object, where that member's value goes
+        std::size_t index = 0;             // of an array, the element being read
     };
 
+    // Puts a value where the one being read goes, and returns where it went.
+    Json* Place(Json value) {
+        if (levels_.empty()) {
+            document_ = std::move(value);
+            return &document_;
+        }
+        Level& level = levels_.back();
+        if (level.isObject) {
+            *level.member = std::move(value);
+            return level.member;
+        }
+        // An open array is the one place that grows; its elements stay put while one is open.
+        level.container->push_back(std::move(value));
+        return &level.container->back();
+    }
+    bool Add(Json value) {
+        Place(std::move(value));
+        ElementDone();
+        return true;
+    }
+    bool Open(Json container, bool isObject) {
+        if (levels_.size() >= kDeepestNesting) {
+            problem_ = Problem{PlaceOfValue(),
+                               fmt::format("nested deeper than {} levels", kDeepestNesting)};
+            return false;
+        }
+        levels_.push_back(Level{.container = Place(std::move(container)), .isObject = isObject});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        ElementDone();
+        return true;
+    }
     void ElementDone() {
         if (!levels_.empty() && !levels_.back().isObject) {
             ++levels_.back().index;
         }
     }
+    // The pointer of the member or element being read.
+    std::string PlaceOfValue() const { return Pointer(levels_.size()); }
     // The pointer through the outermost `count` levels: each names the member or element it is
     // in.
     std::string Pointer(std::size_t count) const {
@@ -107,13 +157,16 @@ class DocumentChecker {
         for (std::size_t i = 0; i < count; ++i) {
             const Level& level = levels_[i];
             pointer += '/';
-            pointer += level.isObject ? EscapePointerToken(level.key) : std::to_string(level.index);
+            pointer += level.isObject ? EscapePointerToken(level.key ? *level.key : std::string())
+                                      : std::to_string(level.index);
         }
         return pointer;
     }
 
+    Json document_;
     std::vector<Level> levels_;
     std::optional<Problem> problem_;
+    std::optional<Malformed> malformed_;
 };
 
 }  // namespace
@@ -134,42 +187,22 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
 
 Result<nlohmann::json> ParseJson(const std::string& text, const std::string& displayName,
                                  ParseDetail detail) {
-    DocumentChecker checker;
-    // A problem the checker found comes first: the parser may stumble over what it dropped.
-    const auto found = [&]() -> std::optional<LoadError> {
-        if (const auto& problem = checker.problem()) {
-            return LoadError{displayName, ShownPlace(problem->pointer), problem->message};
-        }
-        return std::nullopt;
-    };
-    try {
-        nlohmann::json document = nlohmann::json::parse(text, std::ref(checker));
-        if (auto error = found()) {
-            return *error;
-        }
-        return document;
-    } catch (const nlohmann::json::parse_error& error) {
-        if (auto problem = found()) {
-            return *problem;
-        }
-        if (detail == ParseDetail::withoutText) {
-            return LoadError{displayName, "", fmt::format("malformed JSON (byte {})", error.byte)};
-        }
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-        std::string_view what = error.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos) {
-            what.remove_prefix(end + 2);
-        }
-        return LoadError{displayName, "",
-                         fmt::format("malformed JSON (byte {}): {}", error.byte, what)};
-    } catch (const nlohmann::json::out_of_range&) {
-        // The one range error of parsing: a number too large for a double (1e400).
-        return found().value_or(
-            LoadError{displayName, ShownPlace(checker.PlaceOfValue()), "a number out of range"});
-    } catch (const nlohmann::json::exception&) {
-        return found().value_or(
-            LoadError{displayName, ShownPlace(checker.PlaceOfValue()), "cannot be read as JSON"});
+    DocumentBuilder builder;
+    if (nlohmann::json::sax_parse(text, &builder)) {
+        return builder.TakeDocument();
     }
+    if (const auto& problem = builder.problem()) {
+        return LoadError{displayName, ShownPlace(problem->pointer), problem->message};
+    }
+    const std::optional<DocumentBuilder::Malformed>& malformed = builder.malformed();
+    if (!malformed) {
+        return LoadError{displayName, "", "cannot be read as JSON"};
+    }
+    if (detail == ParseDetail::withoutText) {
+        return LoadError{displayName, "", fmt::format("malformed JSON (byte {})", malformed->byte)};
+    }
+    return LoadError{displayName, "",
+                     fmt::format("malformed JSON (byte {}): {}", malformed->byte, malformed->what)};
 }
 
 std::string DescribeJson(const nlohmann::json& value) {
