@@ -419,10 +419,10 @@ bool SceneReader::ReadComponentValues(Component& component, const nlohmann::json
                                       bool skipType) {
     const FieldList list(component);
     for (const auto& [key, value] : values.items()) {
-        const std::string valuePointer = PointerTo(pointer, key);
         if (skipType && key == kTypeKey) {
             continue;
         }
+        const std::string valuePointer = PointerTo(pointer, key);
         if (key == kEnabledKey) {
             bool enabled = component.enabled;
             if (auto problem = ReadValue(value, enabled)) {
