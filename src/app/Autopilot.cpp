@@ -39,6 +39,7 @@ void Autopilot::EndSession(Engine& engine) {
 
 void Autopilot::BeginSession() {
     scene_ = nullptr;
+    adServices_ = nullptr;
     sceneMarker_ = ObjectRef{};
     printout_.BeginSession();
     survey_.reset();
@@ -63,7 +64,7 @@ bool Autopilot::BeforeFrame(Engine& engine) {
         return true;
     }
     // A full-screen ad covers the game: the player watches it with the finger off the screen.
-    if (SimulatedAdServices::Of(engine.ads()).simulation().onScreen()) {
+    if (AdOnScreen(engine)) {
         task_ = Task::watchAd;
         AutopilotSteering::StandStill(input);
         return true;
@@ -124,6 +125,14 @@ void Autopilot::StartScene(Scene& scene) {
 
 double Autopilot::Now() const {
     return static_cast<double>(framesRun_ - 1) * frameSeconds_;
+}
+
+bool Autopilot::AdOnScreen(Engine& engine) {
+    if (&engine.ads() != adServices_) {
+        adServices_ = &engine.ads();
+        simulatedAds_ = &SimulatedAdServices::Of(engine.ads());
+    }
+    return simulatedAds_->simulation().onScreen() != nullptr;
 }
 
 void Autopilot::UsePanel(int wallet) {
@@ -230,9 +239,7 @@ bool Autopilot::StillWorth(const std::vector<Place>& places, int carried, int ca
             if (wasInside && !target_->inside && !stepOff_) {
                 padAskedAt_ = now;  // the fill completed and the pad asked for a video
             }
-            const bool adOnScreen =
-                SimulatedAdServices::Of(engine.ads()).simulation().onScreen() != nullptr;
-            if (padAskedAt_ && !adOnScreen && now >= *padAskedAt_ + kPadGraceSeconds) {
+            if (padAskedAt_ && !AdOnScreen(engine) && now >= *padAskedAt_ + kPadGraceSeconds) {
                 Avoid(target_->object.get(), kPadRetrySeconds);
                 return false;
             }

@@ -37,7 +37,9 @@
 
 namespace depot {
 
+class AdServices;
 class Scene;
+class SimulatedAdServices;
 
 class Autopilot : public InputDriver {
   public:
@@ -79,6 +81,8 @@ class Autopilot : public InputDriver {
 
     // Game seconds of the run at the start of the current frame.
     double Now() const;
+    // Whether a full-screen ad of the engine's simulated ad services is on screen.
+    bool AdOnScreen(Engine& engine);
     bool SceneChanged(Scene& scene) const;
     void StartScene(Scene& scene);
     // On an open upgrade panel: lets the offers tap a step, else leaves the station alone for
@@ -105,6 +109,9 @@ class Autopilot : public InputDriver {
     std::optional<AutopilotSurvey> survey_;
     std::vector<Place> places_;  // the latest look's, kept for its room
     long long framesRun_ = 0;
+    // The engine's ad services seen as the simulated ones: found again only when they change.
+    AdServices* adServices_ = nullptr;
+    SimulatedAdServices* simulatedAds_ = nullptr;
     const Scene* scene_ = nullptr;
     ObjectRef sceneMarker_;  // the scene's first object: null once that scene has gone
     long sceneFrame_ = 0;
