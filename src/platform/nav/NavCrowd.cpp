@@ -236,7 +236,7 @@ void NavCrowd::SetMaxSpeed(int id, float speed) {
     crowd_->updateAgentParameters(agent->crowdIndex, &params);
 }
 
-void NavCrowd::Teleport(int id, glm::vec3 position) {
+void NavCrowd::Teleport(int id, glm::vec3 position, const NavMesh* slidOn) {
     Agent* agent = Find(id);
     if (agent == nullptr) {
         return;
@@ -244,6 +244,9 @@ void NavCrowd::Teleport(int id, glm::vec3 position) {
     // The courier is teleported every step he walks: a short slide costs far less than placing.
     dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent->crowdIndex);
     if (HorizontalDistance(ToVec3(crowdAgent.npos), position) <= kSlideDistance) {
+        if (ShiftWithinFirstPolygon(crowdAgent, position, slidOn)) {
+            return;
+        }
         crowdAgent.corridor.movePosition(ToFloat3(position).data(), query_.get(),
                                          crowd_->getFilter(0));
         if (HorizontalDistance(ToVec3(crowdAgent.corridor.getPos()), position) <= kSlideTolerance) {
@@ -253,6 +256,46 @@ void NavCrowd::Teleport(int id, glm::vec3 position) {
     }
     crowd_->removeAgent(agent->crowdIndex);
     Place(*agent, position);  // cannot fail: the slot it left is free
+}
+
+// Most of the courier's steps stay on one polygon. Sliding there along the floor finds the position
+// in the corridor's first polygon at once, ends exactly on it, keeps the corridor's polygons and
+// puts the agent at that polygon's height there. Of an agent without a move target the crowd
+// uses only the corridor's first polygon and position (it plans anew from them when given a
+// target), so putting the corridor on that polygon at that point leaves the crowd as the slide
+// would, without the search. The height depends only on the polygon and the horizontal place:
+// when the courier's own slide on this mesh ended there on that polygon, it is that slide's.
+bool NavCrowd::ShiftWithinFirstPolygon(dtCrowdAgent& crowdAgent, glm::vec3 position,
+                                       const NavMesh* slidOn) {
+    const dtPolyRef first = crowdAgent.corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* polygon = nullptr;
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0 ||
+        dtStatusFailed(mesh_->getTileAndPolyByRef(first, &tile, &polygon)) ||
+        polygon->getType() != DT_POLYTYPE_GROUND) {
+        return false;
+    }
+    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners{};
+    for (int i = 0; i < polygon->vertCount; ++i) {
+        dtVcopy(&corners[static_cast<std::size_t>(3 * i)], &tile->verts[3 * polygon->verts[i]]);
+    }
+    Float3 shifted = ToFloat3(position);
+    if (!dtPointInPolygon(shifted.data(), corners.data(), polygon->vertCount)) {
+        return false;
+    }
+    const bool slidHere = slidOn != nullptr && slidOn->mesh_ == mesh_ &&
+                          slidOn->lastMovePoly_ == first && slidOn->lastMoveEnd_.x == position.x &&
+                          slidOn->lastMoveEnd_.z == position.z;
+    if (slidHere) {
+        shifted[1] = slidOn->lastMoveEnd_.y;
+    } else {
+        float height = crowdAgent.corridor.getPos()[1];
+        query_->getPolyHeight(first, shifted.data(), &height);
+        shifted[1] = height;
+    }
+    crowdAgent.corridor.reset(first, shifted.data());
+    dtVcopy(crowdAgent.npos, shifted.data());
+    return true;
 }
 
 void NavCrowd::Update(float dt) {
