@@ -268,19 +268,9 @@ void NavCrowd::Teleport(int id, glm::vec3 position, const NavMesh* slidOn) {
 bool NavCrowd::ShiftWithinFirstPolygon(dtCrowdAgent& crowdAgent, glm::vec3 position,
                                        const NavMesh* slidOn) {
     const dtPolyRef first = crowdAgent.corridor.getFirstPoly();
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* polygon = nullptr;
-    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0 ||
-        dtStatusFailed(mesh_->getTileAndPolyByRef(first, &tile, &polygon)) ||
-        polygon->getType() != DT_POLYTYPE_GROUND) {
-        return false;
-    }
-    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners{};
-    for (int i = 0; i < polygon->vertCount; ++i) {
-        dtVcopy(&corners[static_cast<std::size_t>(3 * i)], &tile->verts[3 * polygon->verts[i]]);
-    }
     Float3 shifted = ToFloat3(position);
-    if (!dtPointInPolygon(shifted.data(), corners.data(), polygon->vertCount)) {
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0 ||
+        !HoldsFromAbove(*mesh_, first, shifted)) {
         return false;
     }
     const bool slidHere = slidOn != nullptr && slidOn->mesh_ == mesh_ &&

@@ -365,16 +365,20 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     if (!start) {
         return from;
     }
-    Float3 end{};
-    std::array<dtPolyRef, kMaxVisitedPolys> visited{};
-    int visitedCount = 0;
-    const dtStatus status =
-        query_->moveAlongSurface(start->poly, start->position.data(), ToFloat3(to).data(), &filter,
-                                 end.data(), visited.data(), &visitedCount, kMaxVisitedPolys);
-    if (dtStatusFailed(status) || visitedCount == 0) {
-        return ToVec3(start->position.data());
+    // Most steps end on the polygon they start on, where Detour's slide would end at once.
+    Float3 end = ToFloat3(to);
+    dtPolyRef endPoly = start->poly;
+    if (!HoldsFromAbove(*mesh_, start->poly, end)) {
+        std::array<dtPolyRef, kMaxVisitedPolys> visited{};
+        int visitedCount = 0;
+        const dtStatus status = query_->moveAlongSurface(
+            start->poly, start->position.data(), ToFloat3(to).data(), &filter, end.data(),
+            visited.data(), &visitedCount, kMaxVisitedPolys);
+        if (dtStatusFailed(status) || visitedCount == 0) {
+            return ToVec3(start->position.data());
+        }
+        endPoly = visited[static_cast<std::size_t>(visitedCount - 1)];
     }
-    const dtPolyRef endPoly = visited[static_cast<std::size_t>(visitedCount - 1)];
     query_->getPolyHeight(endPoly, end.data(), &end[1]);
     lastMovePoly_ = endPoly;
     lastMoveEnd_ = ToVec3(end.data());
