@@ -264,24 +264,25 @@ void NavCrowd::Teleport(int id, glm::vec3 position, const NavMesh* slidOn) {
 // uses only the corridor's first polygon and position (it plans anew from them when given a
 // target), so putting the corridor on that polygon at that point leaves the crowd as the slide
 // would, without the search. The height depends only on the polygon and the horizontal place:
-// when the courier's own slide on this mesh ended there on that polygon, it is that slide's.
+// when the courier's own step on this mesh ended there inside that polygon, it is that step's.
 bool NavCrowd::ShiftWithinFirstPolygon(dtCrowdAgent& crowdAgent, glm::vec3 position,
                                        const NavMesh* slidOn) {
     const dtPolyRef first = crowdAgent.corridor.getFirstPoly();
-    Float3 shifted = ToFloat3(position);
-    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0 ||
-        !HoldsFromAbove(*mesh_, first, shifted)) {
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0) {
         return false;
     }
-    const bool slidHere = slidOn != nullptr && slidOn->mesh_ == mesh_ &&
+    Float3 shifted = ToFloat3(position);
+    const bool slidHere = slidOn != nullptr && slidOn->mesh_ == mesh_ && slidOn->lastMoveHeld_ &&
                           slidOn->lastMovePoly_ == first && slidOn->lastMoveEnd_.x == position.x &&
                           slidOn->lastMoveEnd_.z == position.z;
     if (slidHere) {
         shifted[1] = slidOn->lastMoveEnd_.y;
-    } else {
+    } else if (HoldsFromAbove(*mesh_, first, shifted)) {
         float height = crowdAgent.corridor.getPos()[1];
         query_->getPolyHeight(first, shifted.data(), &height);
         shifted[1] = height;
+    } else {
+        return false;
     }
     crowdAgent.corridor.reset(first, shifted.data());
     dtVcopy(crowdAgent.npos, shifted.data());

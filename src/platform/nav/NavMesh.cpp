@@ -368,7 +368,8 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     // Most steps end on the polygon they start on, where Detour's slide would end at once.
     Float3 end = ToFloat3(to);
     dtPolyRef endPoly = start->poly;
-    if (!HoldsFromAbove(*mesh_, start->poly, end)) {
+    const bool held = HoldsFromAbove(*mesh_, start->poly, end);
+    if (!held) {
         std::array<dtPolyRef, kMaxVisitedPolys> visited{};
         int visitedCount = 0;
         const dtStatus status = query_->moveAlongSurface(
@@ -382,6 +383,7 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     query_->getPolyHeight(endPoly, end.data(), &end[1]);
     lastMovePoly_ = endPoly;
     lastMoveEnd_ = ToVec3(end.data());
+    lastMoveHeld_ = held;
     return lastMoveEnd_;
 }
 

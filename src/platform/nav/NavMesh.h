@@ -87,6 +87,8 @@ class NavMesh {
     // Where the last MoveAlongSurface ended, and on which polygon (a dtPolyRef; 0: none yet).
     std::uint64_t lastMovePoly_ = 0;
     glm::vec3 lastMoveEnd_{0.0f};
+    // Whether that polygon's outline, seen from above, holds the end (it was not found by a slide).
+    bool lastMoveHeld_ = false;
 };
 
 }  // namespace depot
