@@ -134,6 +134,7 @@ bool NavCrowd::Place(Agent& agent, glm::vec3 position) {
     if (agent.crowdIndex < 0) {
         return false;
     }
+    agent.inCrowd = crowd_->getEditableAgent(agent.crowdIndex);
     if (agent.stopped) {
         HoldStill(agent);
     } else {
@@ -242,7 +243,7 @@ void NavCrowd::Teleport(int id, glm::vec3 position, const NavMesh* slidOn) {
         return;
     }
     // The courier is teleported every step he walks: a short slide costs far less than placing.
-    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent->crowdIndex);
+    dtCrowdAgent& crowdAgent = *agent->inCrowd;
     if (HorizontalDistance(ToVec3(crowdAgent.npos), position) <= kSlideDistance) {
         if (ShiftWithinFirstPolygon(crowdAgent, position, slidOn)) {
             return;
@@ -296,7 +297,7 @@ void NavCrowd::Update(float dt) {
     stepStarts_.resize(agents_.size());
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+            stepStarts_[id] = ToVec3(agents_[id].inCrowd->npos);
         }
     }
     LeaveOutLoneStanders();
@@ -317,13 +318,15 @@ void NavCrowd::Update(float dt) {
 // state.
 void NavCrowd::LeaveOutLoneStanders() {
     inUse_.clear();
+    std::size_t leftOut = 0;
     for (const Agent& agent : agents_) {
         if (agent.inUse) {
-            inUse_.push_back({crowd_->getEditableAgent(agent.crowdIndex), !agent.stopped});
+            inUse_.push_back({agent.inCrowd, !agent.stopped});
+            leftOut += agent.stopped ? 1 : 0;
         }
     }
     // Grows the walkers' set by everyone within reach of one in it, until none is left to add.
-    for (std::size_t next = 0; next < inUse_.size(); ++next) {
+    for (std::size_t next = 0; next < inUse_.size() && leftOut > 0; ++next) {
         std::size_t first = next;
         while (first < inUse_.size() && !inUse_[first].takesPart) {
             ++first;
@@ -339,6 +342,7 @@ void NavCrowd::LeaveOutLoneStanders() {
                 std::max(near.params.collisionQueryRange, far.params.collisionQueryRange);
             if (!inUse_[other].takesPart && dtVdist2DSqr(near.npos, far.npos) <= range * range) {
                 inUse_[other].takesPart = true;
+                --leftOut;
             }
         }
     }
@@ -357,14 +361,14 @@ bool NavCrowd::AllStandStill() const {
         if (!agent.inUse) {
             return true;
         }
-        const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex);
+        const dtCrowdAgent& crowdAgent = *agent.inCrowd;
         return agent.stopped && crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE &&
                dtVlenSqr(crowdAgent.vel) == 0.0f && dtVlenSqr(crowdAgent.dvel) == 0.0f;
     });
 }
 
 void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {
-    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex);
+    dtCrowdAgent* crowdAgent = agent.inCrowd;
     if (agent.stopped) {
         ZeroVelocity(*crowdAgent);  // avoidance may have set it dodging a passer-by
     }
@@ -390,12 +394,12 @@ void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {
 
 glm::vec3 NavCrowd::Position(int id) const {
     const Agent* agent = Find(id);
-    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->npos) : glm::vec3{0.0f};
+    return agent != nullptr ? ToVec3(agent->inCrowd->npos) : glm::vec3{0.0f};
 }
 
 glm::vec3 NavCrowd::Velocity(int id) const {
     const Agent* agent = Find(id);
-    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->vel) : glm::vec3{0.0f};
+    return agent != nullptr ? ToVec3(agent->inCrowd->vel) : glm::vec3{0.0f};
 }
 
 void NavCrowd::Rebind(const NavMesh& mesh) {

@@ -67,7 +67,8 @@ class NavCrowd {
 
     struct Agent {
         bool inUse = false;
-        int crowdIndex = -1;  // slot in dtCrowd; changes when the agent is placed anew
+        int crowdIndex = -1;              // slot in dtCrowd; changes when the agent is placed anew
+        dtCrowdAgent* inCrowd = nullptr;  // DetourCrowd's agent in that slot
         float radius = 0.0f;
         float maxSpeed = 0.0f;
         bool stopped = false;
