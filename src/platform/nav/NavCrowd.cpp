@@ -357,7 +357,7 @@ void NavCrowd::LeaveOutLoneStanders() {
 // Stopped agents have no target and no velocity: when no other agent walks, an update would
 // plan, steer and move nothing, so it is left out.
 bool NavCrowd::AllStandStill() const {
-    return std::all_of(agents_.begin(), agents_.end(), [this](const Agent& agent) {
+    return std::all_of(agents_.begin(), agents_.end(), [](const Agent& agent) {
         if (!agent.inUse) {
             return true;
         }
