@@ -30,6 +30,11 @@ struct PointOnMesh {
     Float3 position{};
 };
 
+// Whether `poly` is a floor polygon of `mesh` whose outline, seen from above, holds `point`: the
+// test Detour makes first when sliding from that polygon or taking its height. False for a
+// polygon not in the mesh.
+bool HoldsFromAbove(const dtNavMesh& mesh, dtPolyRef poly, const Float3& point);
+
 // The nearest point of a polygon that `filter` lets through, within kSearchHalfExtents of `p`;
 // none when there is no such polygon.
 std::optional<PointOnMesh> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter,

@@ -134,6 +134,7 @@ bool NavCrowd::Place(Agent& agent, glm::vec3 position) {
     if (agent.crowdIndex < 0) {
         return false;
     }
+    agent.inCrowd = crowd_->getEditableAgent(agent.crowdIndex);
     if (agent.stopped) {
         HoldStill(agent);
     } else {
@@ -236,14 +237,17 @@ void NavCrowd::SetMaxSpeed(int id, float speed) {
     crowd_->updateAgentParameters(agent->crowdIndex, &params);
 }
 
-void NavCrowd::Teleport(int id, glm::vec3 position) {
+void NavCrowd::Teleport(int id, glm::vec3 position, const NavMesh* slidOn) {
     Agent* agent = Find(id);
     if (agent == nullptr) {
         return;
     }
     // The courier is teleported every step he walks: a short slide costs far less than placing.
-    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent->crowdIndex);
+    dtCrowdAgent& crowdAgent = *agent->inCrowd;
     if (HorizontalDistance(ToVec3(crowdAgent.npos), position) <= kSlideDistance) {
+        if (ShiftWithinFirstPolygon(crowdAgent, position, slidOn)) {
+            return;
+        }
         crowdAgent.corridor.movePosition(ToFloat3(position).data(), query_.get(),
                                          crowd_->getFilter(0));
         if (HorizontalDistance(ToVec3(crowdAgent.corridor.getPos()), position) <= kSlideTolerance) {
@@ -255,6 +259,37 @@ void NavCrowd::Teleport(int id, glm::vec3 position) {
     Place(*agent, position);  // cannot fail: the slot it left is free
 }
 
+// Most of the courier's steps stay on one polygon. Sliding there along the floor finds the position
+// in the corridor's first polygon at once, ends exactly on it, keeps the corridor's polygons and
+// puts the agent at that polygon's height there. Of an agent without a move target the crowd
+// uses only the corridor's first polygon and position (it plans anew from them when given a
+// target), so putting the corridor on that polygon at that point leaves the crowd as the slide
+// would, without the search. The height depends only on the polygon and the horizontal place:
+// when the courier's own step on this mesh ended there inside that polygon, it is that step's.
+bool NavCrowd::ShiftWithinFirstPolygon(dtCrowdAgent& crowdAgent, glm::vec3 position,
+                                       const NavMesh* slidOn) {
+    const dtPolyRef first = crowdAgent.corridor.getFirstPoly();
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE || first == 0) {
+        return false;
+    }
+    Float3 shifted = ToFloat3(position);
+    const bool slidHere = slidOn != nullptr && slidOn->mesh_ == mesh_ && slidOn->lastMoveHeld_ &&
+                          slidOn->lastMovePoly_ == first && slidOn->lastMoveEnd_.x == position.x &&
+                          slidOn->lastMoveEnd_.z == position.z;
+    if (slidHere) {
+        shifted[1] = slidOn->lastMoveEnd_.y;
+    } else if (HoldsFromAbove(*mesh_, first, shifted)) {
+        float height = crowdAgent.corridor.getPos()[1];
+        query_->getPolyHeight(first, shifted.data(), &height);
+        shifted[1] = height;
+    } else {
+        return false;
+    }
+    crowdAgent.corridor.reset(first, shifted.data());
+    dtVcopy(crowdAgent.npos, shifted.data());
+    return true;
+}
+
 void NavCrowd::Update(float dt) {
     if (!crowd_ || !(dt > 0.0f) || AllStandStill()) {
         return;
@@ -262,7 +297,7 @@ void NavCrowd::Update(float dt) {
     stepStarts_.resize(agents_.size());
     for (std::size_t id = 0; id < agents_.size(); ++id) {
         if (agents_[id].inUse) {
-            stepStarts_[id] = ToVec3(crowd_->getAgent(agents_[id].crowdIndex)->npos);
+            stepStarts_[id] = ToVec3(agents_[id].inCrowd->npos);
         }
     }
     LeaveOutLoneStanders();
@@ -283,13 +318,15 @@ void NavCrowd::Update(float dt) {
 // state.
 void NavCrowd::LeaveOutLoneStanders() {
     inUse_.clear();
+    std::size_t leftOut = 0;
     for (const Agent& agent : agents_) {
         if (agent.inUse) {
-            inUse_.push_back({crowd_->getEditableAgent(agent.crowdIndex), !agent.stopped});
+            inUse_.push_back({agent.inCrowd, !agent.stopped});
+            leftOut += agent.stopped ? 1 : 0;
         }
     }
     // Grows the walkers' set by everyone within reach of one in it, until none is left to add.
-    for (std::size_t next = 0; next < inUse_.size(); ++next) {
+    for (std::size_t next = 0; next < inUse_.size() && leftOut > 0; ++next) {
         std::size_t first = next;
         while (first < inUse_.size() && !inUse_[first].takesPart) {
             ++first;
@@ -305,6 +342,7 @@ void NavCrowd::LeaveOutLoneStanders() {
                 std::max(near.params.collisionQueryRange, far.params.collisionQueryRange);
             if (!inUse_[other].takesPart && dtVdist2DSqr(near.npos, far.npos) <= range * range) {
                 inUse_[other].takesPart = true;
+                --leftOut;
             }
         }
     }
@@ -319,18 +357,18 @@ void NavCrowd::LeaveOutLoneStanders() {
 // Stopped agents have no target and no velocity: when no other agent walks, an update would
 // plan, steer and move nothing, so it is left out.
 bool NavCrowd::AllStandStill() const {
-    return std::all_of(agents_.begin(), agents_.end(), [this](const Agent& agent) {
+    return std::all_of(agents_.begin(), agents_.end(), [](const Agent& agent) {
         if (!agent.inUse) {
             return true;
         }
-        const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex);
+        const dtCrowdAgent& crowdAgent = *agent.inCrowd;
         return agent.stopped && crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE &&
                dtVlenSqr(crowdAgent.vel) == 0.0f && dtVlenSqr(crowdAgent.dvel) == 0.0f;
     });
 }
 
 void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {
-    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex);
+    dtCrowdAgent* crowdAgent = agent.inCrowd;
     if (agent.stopped) {
         ZeroVelocity(*crowdAgent);  // avoidance may have set it dodging a passer-by
     }
@@ -356,12 +394,12 @@ void NavCrowd::KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt) {
 
 glm::vec3 NavCrowd::Position(int id) const {
     const Agent* agent = Find(id);
-    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->npos) : glm::vec3{0.0f};
+    return agent != nullptr ? ToVec3(agent->inCrowd->npos) : glm::vec3{0.0f};
 }
 
 glm::vec3 NavCrowd::Velocity(int id) const {
     const Agent* agent = Find(id);
-    return agent != nullptr ? ToVec3(crowd_->getAgent(agent->crowdIndex)->vel) : glm::vec3{0.0f};
+    return agent != nullptr ? ToVec3(agent->inCrowd->vel) : glm::vec3{0.0f};
 }
 
 void NavCrowd::Rebind(const NavMesh& mesh) {

@@ -42,8 +42,9 @@ class NavCrowd {
     // it keeps its destination and walks on when released.
     void SetStopped(int id, bool stopped);
     void SetMaxSpeed(int id, float speed);  // metres per second; negative counts as 0
-    // Puts the agent on the mesh point nearest to position; it keeps its destination.
-    void Teleport(int id, glm::vec3 position);
+    // Puts the agent on the mesh point nearest to position; it keeps its destination. A position
+    // where the last MoveAlongSurface of `slidOn` ended is put there with less work.
+    void Teleport(int id, glm::vec3 position, const NavMesh* slidOn = nullptr);
 
     // Advances every agent by dt seconds. No agent moves farther than maxSpeed * dt horizontally.
     void Update(float dt);
@@ -66,7 +67,8 @@ class NavCrowd {
 
     struct Agent {
         bool inUse = false;
-        int crowdIndex = -1;  // slot in dtCrowd; changes when the agent is placed anew
+        int crowdIndex = -1;              // slot in dtCrowd; changes when the agent is placed anew
+        dtCrowdAgent* inCrowd = nullptr;  // DetourCrowd's agent in that slot
         float radius = 0.0f;
         float maxSpeed = 0.0f;
         bool stopped = false;
@@ -79,6 +81,8 @@ class NavCrowd {
     bool Place(Agent& agent, glm::vec3 position);
     bool RequestDestination(const Agent& agent);
     void HoldStill(const Agent& agent);
+    bool ShiftWithinFirstPolygon(dtCrowdAgent& crowdAgent, glm::vec3 position,
+                                 const NavMesh* slidOn);
     bool AllStandStill() const;
     void LeaveOutLoneStanders();
     void KeepWithinSpeed(Agent& agent, glm::vec3 stepStart, float dt);

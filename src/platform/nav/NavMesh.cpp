@@ -14,8 +14,11 @@
 #include <Recast.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -295,6 +298,37 @@ bool BuildTileData(const NavLayout& layout, const NavSettings& s, NavFloorCache*
     return polygons && PackTile(*polygons, config, s, data);
 }
 
+// Each polygon's height where it is flat (its corners and height detail all at one height), else
+// NaN; indexed like the polygons of the mesh's one tile. Detour interpolates a height on a flat
+// polygon from equal heights, which gives that height exactly unless it is -0.
+std::vector<float> FlatHeights(const dtNavMesh& mesh) {
+    const dtMeshTile* tile = mesh.getTile(0);
+    if (tile == nullptr || tile->header == nullptr) {
+        return {};
+    }
+    std::vector<float> heights(static_cast<std::size_t>(tile->header->polyCount),
+                               std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const dtPoly& poly = tile->polys[i];
+        const dtPolyDetail& detail = tile->detailMeshes[i];
+        const float y = tile->verts[3 * poly.verts[0] + 1];
+        const auto atY = [y](float height) {
+            return std::bit_cast<std::uint32_t>(height) == std::bit_cast<std::uint32_t>(y);
+        };
+        bool flat = poly.getType() == DT_POLYTYPE_GROUND && !std::signbit(y);
+        for (int v = 1; flat && v < poly.vertCount; ++v) {
+            flat = atY(tile->verts[3 * poly.verts[v] + 1]);
+        }
+        for (unsigned v = 0; flat && v < detail.vertCount; ++v) {
+            flat = atY(tile->detailVerts[3 * (detail.vertBase + v) + 1]);
+        }
+        if (flat) {
+            heights[i] = y;
+        }
+    }
+    return heights;
+}
+
 }  // namespace
 
 void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
@@ -334,7 +368,10 @@ std::optional<NavMesh> NavMesh::Build(const NavLayout& layout, const NavSettings
 
 NavMesh::NavMesh(std::shared_ptr<dtNavMesh> mesh,
                  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query, const NavSettings& settings)
-    : mesh_(std::move(mesh)), query_(std::move(query)), settings_(settings) {}
+    : mesh_(std::move(mesh)),
+      query_(std::move(query)),
+      settings_(settings),
+      flatHeights_(FlatHeights(*mesh_)) {}
 
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
@@ -365,20 +402,37 @@ glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 to) {
     if (!start) {
         return from;
     }
-    Float3 end{};
-    std::array<dtPolyRef, kMaxVisitedPolys> visited{};
-    int visitedCount = 0;
-    const dtStatus status =
-        query_->moveAlongSurface(start->poly, start->position.data(), ToFloat3(to).data(), &filter,
-                                 end.data(), visited.data(), &visitedCount, kMaxVisitedPolys);
-    if (dtStatusFailed(status) || visitedCount == 0) {
-        return ToVec3(start->position.data());
+    // Most steps end on the polygon they start on, where Detour's slide would end at once.
+    Float3 end = ToFloat3(to);
+    dtPolyRef endPoly = start->poly;
+    const bool held = HoldsFromAbove(*mesh_, start->poly, end);
+    if (!held) {
+        std::array<dtPolyRef, kMaxVisitedPolys> visited{};
+        int visitedCount = 0;
+        const dtStatus status = query_->moveAlongSurface(
+            start->poly, start->position.data(), ToFloat3(to).data(), &filter, end.data(),
+            visited.data(), &visitedCount, kMaxVisitedPolys);
+        if (dtStatusFailed(status) || visitedCount == 0) {
+            return ToVec3(start->position.data());
+        }
+        endPoly = visited[static_cast<std::size_t>(visitedCount - 1)];
     }
-    const dtPolyRef endPoly = visited[static_cast<std::size_t>(visitedCount - 1)];
-    query_->getPolyHeight(endPoly, end.data(), &end[1]);
+    const float flatHeight = held ? FlatHeight(endPoly) : std::numeric_limits<float>::quiet_NaN();
+    if (!std::isnan(flatHeight)) {
+        end[1] = flatHeight;
+    } else {
+        query_->getPolyHeight(endPoly, end.data(), &end[1]);
+    }
     lastMovePoly_ = endPoly;
     lastMoveEnd_ = ToVec3(end.data());
+    lastMoveHeld_ = held;
     return lastMoveEnd_;
+}
+
+float NavMesh::FlatHeight(std::uint64_t poly) const {
+    const unsigned int index = mesh_->decodePolyIdPoly(static_cast<dtPolyRef>(poly));
+    return index < flatHeights_.size() ? flatHeights_[index]
+                                       : std::numeric_limits<float>::quiet_NaN();
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 start, glm::vec3 end) const {

@@ -80,6 +80,9 @@ class NavMesh {
     NavMesh(std::shared_ptr<dtNavMesh> mesh, std::unique_ptr<dtNavMeshQuery, QueryDeleter> query,
             const NavSettings& settings);
 
+    // The height of a flat polygon (a dtPolyRef) everywhere on it; NaN when it is not flat.
+    float FlatHeight(std::uint64_t poly) const;
+
     // Shared so that a crowd keeps walking on this mesh until it is rebound to a new one.
     std::shared_ptr<dtNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -87,6 +90,9 @@ class NavMesh {
     // Where the last MoveAlongSurface ended, and on which polygon (a dtPolyRef; 0: none yet).
     std::uint64_t lastMovePoly_ = 0;
     glm::vec3 lastMoveEnd_{0.0f};
+    // Whether that polygon's outline, seen from above, holds the end (it was not found by a slide).
+    bool lastMoveHeld_ = false;
+    std::vector<float> flatHeights_;  // see FlatHeight, by polygon index
 };
 
 }  // namespace depot

@@ -192,7 +192,7 @@ void NavigationSystem::SendChanges(NavAgent& agent) {
     const glm::vec3 position = agent.transform().position();
     if (std::hypot(position.x - agent.positionWritten_.x, position.z - agent.positionWritten_.z) >
         kMovedByHand) {
-        crowd_->Teleport(agent.crowdId_, position);
+        crowd_->Teleport(agent.crowdId_, position, mesh_ ? &*mesh_ : nullptr);
         agent.positionWritten_ = position;
     }
     if (agent.speed != agent.speedSent_) {

@@ -147,6 +147,50 @@ TEST(NavCrowdTeleport, shortMovesLandWhereAskedEvenAcrossAThinWall) {
     }
 }
 
+// The courier slides along the floor himself and tells the crowd each step, with the mesh he slid
+// on or without: on open floor the crowd puts him exactly where the slide ended, at the floor's
+// height there, whether the step stays on one polygon or crosses to another, beside an obstacle
+// and up onto a raised floor.
+TEST(NavCrowdTeleport, everyStepOfTheCourierEndsExactlyWhereHisSlideEnded) {
+    const NavBox raised{{4.0f, -0.05f, 0.0f}, {2.0f, 0.25f, 4.0f}};  // its top is 0.2 m up
+    NavMesh mesh = BuildOrFail({{Floor(), raised}, {Block(-3.0f, 0.0f, 0.5f, 2.0f)}});
+    for (const bool toldTheMesh : {false, true}) {
+        NavCrowd crowd(mesh);
+        const int courier = crowd.AddAgent({-6.0f, 0.0f, 3.0f}, kRadius, kSpeed);
+        crowd.SetStopped(courier, true);
+        glm::vec3 slid = crowd.Position(courier);
+        for (int step = 0; step < 360; ++step) {
+            const glm::vec3 stick{0.03f, 0.0f, 0.01f * std::sin(0.05f * static_cast<float>(step))};
+            slid = mesh.MoveAlongSurface(slid, slid + stick);
+            crowd.Teleport(courier, {slid.x, 0.0f, slid.z}, toldTheMesh ? &mesh : nullptr);
+            ASSERT_EQ(crowd.Position(courier), slid) << "step " << step << ", " << toldTheMesh;
+        }
+        EXPECT_GT(slid.y, 0.15f) << "up on the raised floor";
+    }
+}
+
+// Steps pressed against an obstacle end on its edge, where the crowd's own slide may end a
+// rounding apart: the mesh told or not, the crowd puts the courier at the same place.
+TEST(NavCrowdTeleport, tellingTheMeshOfTheSlideChangesNoPlaceAgainstAnObstacle) {
+    NavMesh mesh = BuildOrFail({{Floor()}, {Block(-3.0f, 0.0f, 0.5f, 2.0f)}});
+    NavCrowd told(mesh);
+    NavCrowd untold(mesh);
+    const glm::vec3 start{-6.0f, 0.0f, 0.3f};
+    const int toldCourier = told.AddAgent(start, kRadius, kSpeed);
+    const int untoldCourier = untold.AddAgent(start, kRadius, kSpeed);
+    told.SetStopped(toldCourier, true);
+    untold.SetStopped(untoldCourier, true);
+    glm::vec3 slid = told.Position(toldCourier);
+    for (int step = 0; step < 200; ++step) {
+        const glm::vec3 stick{0.03f, 0.0f, 0.02f * std::sin(0.05f * static_cast<float>(step))};
+        slid = mesh.MoveAlongSurface(slid, slid + stick);
+        told.Teleport(toldCourier, {slid.x, 0.0f, slid.z}, &mesh);
+        untold.Teleport(untoldCourier, {slid.x, 0.0f, slid.z});
+        ASSERT_EQ(told.Position(toldCourier), untold.Position(untoldCourier)) << "step " << step;
+    }
+    EXPECT_LT(slid.x, -3.5f) << "pressed against the obstacle";
+}
+
 TEST_F(NavCrowdAroundWall, destinationInsideAnObstacleLeadsToItsEdge) {
     const int agent = crowd.AddAgent(start, kRadius, kSpeed);
     const glm::vec3 insideWall{3.0f, 0.5f, 0.0f};

@@ -159,6 +159,25 @@ TEST(NavMeshMoveAlongSurface, reachesTheExactTargetOnOpenFloor) {
     }
 }
 
+// A step's height is the floor's own height where it ends, to the bit: the one Detour gives the
+// nearest point there, on the low floor, up the step and on the raised slab beside a turned box.
+TEST(NavMeshMoveAlongSurface, endsAtTheFloorsOwnHeightOnLowAndRaisedFloor) {
+    const NavBox low{{-5.0f, -0.25f, 0.0f}, {5.0f, 0.25f, 5.0f}};
+    const NavBox raised{{5.0f, -0.05f, 0.0f}, {5.0f, 0.25f, 5.0f}};
+    NavMesh mesh = BuildOrFail({{low, raised}, {Block(2.0f, 1.0f, 0.8f, 0.5f, 30.0f)}});
+    glm::vec3 position{-8.0f, 0.0f, -2.0f};
+    int raisedSteps = 0;
+    for (int step = 0; step < 260; ++step) {
+        const glm::vec3 target = position + glm::vec3{0.06f, 0.0f, 0.012f};
+        position = mesh.MoveAlongSurface(position, target);
+        const std::optional<glm::vec3> floor = mesh.NearestPoint(position);
+        ASSERT_TRUE(floor.has_value());
+        ASSERT_EQ(position.y, floor->y) << "step " << step << " at x = " << position.x;
+        raisedSteps += position.y > 0.15f ? 1 : 0;
+    }
+    EXPECT_GT(raisedSteps, 50);
+}
+
 TEST(NavMeshMoveAlongSurface, slidesAlongAWallInsteadOfPassingThrough) {
     const NavBox wall = WallAcross(6.0f);
     NavMesh mesh = BuildOrFail({{Floor()}, {wall}});
