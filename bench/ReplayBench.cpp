@@ -10,7 +10,8 @@
 // builds, a scene opened, the objects made and the game's events of that frame; then what the
 // frames at or over the 99th percentile of time, and of instructions, held, counted by kind (a
 // frame may count under several). Where the counter cannot be opened the label says so and the
-// time figures stay.
+// time figures stay; there, running the bench under Valgrind's callgrind counts each frame apart
+// (each timed frame is one dump, named after what it held): `bench/frame-instructions` does it.
 // Depends on the program's start-up and autopilot, the engine and Google Benchmark.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,10 @@
 
 #include "BenchSupport.h"
 #include "InstructionCounter.h"
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DEPOT_HAS_CALLGRIND 1
+#endif
 #include "app/Autopilot.h"
 #include "app/Startup.h"
 #include "platform/Log.h"
@@ -144,6 +149,37 @@ std::string SlowFramesText(const std::vector<FrameRecord>& frames, bool counted)
         slowInTime.Text(), slowInBoth, slowInInstructions.Text());
 }
 
+bool UnderValgrind() {
+#ifdef DEPOT_HAS_CALLGRIND
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+}
+
+void ZeroCallgrindCounts() {
+#ifdef DEPOT_HAS_CALLGRIND
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+// One callgrind dump of the frame, described as `bench/frame-instructions` reads it: "frame",
+// the save, the frame, whether it was paused, the change in objects, the events, the mesh
+// builds, and whether the frame before changed objects.
+void DumpFrameToCallgrind(const char* saveName, int frame, bool paused, const FrameRecord& record) {
+    const std::string name = fmt::format("frame {} {} {:d} {} {} {} {:d}", saveName, frame, paused,
+                                         static_cast<long long>(record.after.objects) -
+                                             static_cast<long long>(record.before.objects),
+                                         record.after.events - record.before.events,
+                                         record.after.navBuilds - record.before.navBuilds,
+                                         record.previousChangedObjects);
+#ifdef DEPOT_HAS_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+#else
+    static_cast<void>(name);
+#endif
+}
+
 std::string Describe(Engine& engine, int frame, const FrameContents& before,
                      const FrameContents& after) {
     std::string text = fmt::format("worst: frame {} ({:.2f} s)", frame, frame * kFrameSeconds);
@@ -201,6 +237,7 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
             record.before = FrameContents::Of(*engine);
             record.previousChangedObjects = previousChangedObjects;
             const std::uint64_t instructionsBefore = counter.Read();
+            ZeroCallgrindCounts();
             const auto start = std::chrono::steady_clock::now();
             engine->RunFrame(kFrameSeconds);
             const std::chrono::duration<double, std::micro> took =
@@ -208,6 +245,9 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
             record.instructions = counter.Read() - instructionsBefore;
             record.microseconds = took.count();
             record.after = FrameContents::Of(*engine);
+            if (UnderValgrind()) {
+                DumpFrameToCallgrind(saveName, frame, paused, record);
+            }
             previousChangedObjects = record.changedObjects();
             total += took.count() * 1e-6;
             if (paused) {
