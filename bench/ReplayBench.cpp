@@ -141,7 +141,8 @@ std::string SlowFramesText(const std::vector<FrameRecord>& frames, bool counted)
     }
     if (!counted) {
         return "over the time p99: " + slowInTime.Text() +
-               "; no instruction counter here (perf_event_open refused): time figures only";
+               "; no instruction counter here (perf_event_open refused): time figures only "
+               "(bench/frame-instructions counts them under callgrind)";
     }
     return fmt::format(
         "over the time p99: {} ({} of them over the instruction p99); over the "
@@ -157,9 +158,16 @@ bool UnderValgrind() {
 #endif
 }
 
-void ZeroCallgrindCounts() {
+// Callgrind's counts start from nothing at the frame's start and stop at its end, so that the
+// bench's own reading of the frame is left out.
+void StartCallgrindCounts() {
 #ifdef DEPOT_HAS_CALLGRIND
     CALLGRIND_ZERO_STATS;
+#endif
+}
+void StopCallgrindCounts() {
+#ifdef DEPOT_HAS_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
 #endif
 }
 
@@ -175,6 +183,7 @@ void DumpFrameToCallgrind(const char* saveName, int frame, bool paused, const Fr
                                          record.previousChangedObjects);
 #ifdef DEPOT_HAS_CALLGRIND
     CALLGRIND_DUMP_STATS_AT(name.c_str());
+    CALLGRIND_TOGGLE_COLLECT;  // collecting again, for the next frame's start
 #else
     static_cast<void>(name);
 #endif
@@ -237,15 +246,19 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
             record.before = FrameContents::Of(*engine);
             record.previousChangedObjects = previousChangedObjects;
             const std::uint64_t instructionsBefore = counter.Read();
-            ZeroCallgrindCounts();
+            StartCallgrindCounts();
             const auto start = std::chrono::steady_clock::now();
             engine->RunFrame(kFrameSeconds);
             const std::chrono::duration<double, std::micro> took =
                 std::chrono::steady_clock::now() - start;
+            const bool underValgrind = UnderValgrind();
+            if (underValgrind) {
+                StopCallgrindCounts();
+            }
             record.instructions = counter.Read() - instructionsBefore;
             record.microseconds = took.count();
             record.after = FrameContents::Of(*engine);
-            if (UnderValgrind()) {
+            if (underValgrind) {
                 DumpFrameToCallgrind(saveName, frame, paused, record);
             }
             previousChangedObjects = record.changedObjects();
