@@ -50,11 +50,21 @@ void CarManager::describe(Fields& f) {
     f.state("selectedDrone", selectedDrone);
 }
 
+void CarManager::KnowDepot(PlayerController* courier, GameManager* wallet, WorkersManager* workers,
+                           WelcomeBack* away) {
+    _playerController = courier;
+    gameManager = wallet;
+    workersManager = workers;
+    welcomeBack_ = away;
+    knowsDepot_ = true;
+}
+
 void CarManager::Start() {
-    _playerController = scene().FindObjectOfType<PlayerController>();
-    gameManager = scene().FindObjectOfType<GameManager>();
-    workersManager = scene().FindObjectOfType<WorkersManager>();
-    welcomeBack_ = scene().FindObjectOfType<WelcomeBack>();
+    if (!knowsDepot_) {
+        KnowDepot(
+            scene().FindObjectOfType<PlayerController>(), scene().FindObjectOfType<GameManager>(),
+            scene().FindObjectOfType<WorkersManager>(), scene().FindObjectOfType<WelcomeBack>());
+    }
     if (!carLoadPlace || !carController || !_playerController || !gameManager) {
         Log::Error(
             "The car '{}' needs a carLoadPlace, a carController, and a courier and a "

@@ -70,6 +70,11 @@ class CarManager : public ComponentOf<CarManager> {
 
     // Pays for one loaded package by its tag; a tag that is not a ready kind pays nothing.
     void EarnedMoney(std::string_view tag, bool showEarnedCoins);
+    // The depot's courier, wallet, workers and away counter (any may be missing), as the factory
+    // found them once for all its cars: a car told of them before its start does not search the
+    // scene for them, which costs a frame tens of thousands of instructions in a full depot.
+    void KnowDepot(PlayerController* courier, GameManager* wallet, WorkersManager* workers,
+                   WelcomeBack* away);
 
   private:
     int load() const;
@@ -85,6 +90,7 @@ class CarManager : public ComponentOf<CarManager> {
     Routine MoveCar();
 
     Ref<WelcomeBack> welcomeBack_;  // counts what the workers earn, where the level has one
+    bool knowsDepot_ = false;       // told by KnowDepot, so Start does not search
 };
 
 }  // namespace depot

@@ -3,8 +3,12 @@
 
 #include "game/cars/CarManager.h"
 #include "game/cars/MoveCarToPlace.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/StoredValues.h"
+#include "game/player/PlayerController.h"
+#include "game/workers/WelcomeBack.h"
+#include "game/workers/WorkersManager.h"
 #include "platform/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -72,6 +76,18 @@ Routine CarsFactoryManager::CreateNewCar(int portNumber, double waitSeconds) {
     }
     mover->move = true;
     mover->portNumber = portNumber;
+    IntroduceToDepot(*loader);
+}
+
+void CarsFactoryManager::IntroduceToDepot(CarManager& car) {
+    if (!foundDepot_) {
+        foundDepot_ = true;
+        courier_ = scene().FindObjectOfType<PlayerController>();
+        wallet_ = scene().FindObjectOfType<GameManager>();
+        workers_ = scene().FindObjectOfType<WorkersManager>();
+        away_ = scene().FindObjectOfType<WelcomeBack>();
+    }
+    car.KnowDepot(courier_.get(), wallet_.get(), workers_.get(), away_.get());
 }
 
 void CarsFactoryManager::UpdateCarsCapacity(int portNumber, int capacity) {

@@ -1,8 +1,9 @@
 // CarsFactoryManager: makes the cars. At the start of a level it calls a car to every open port,
 // the highest first, 2 seconds apart; each car is a copy of carTemplate that appears at
-// newCarPosition and drives toward +x to its port. It also holds each port's car capacity.
+// newCarPosition and drives toward +x to its port. It also holds each port's car capacity, and
+// finds the depot's courier, wallet, workers and away counter once, for every car it makes.
 // Depends on: platform/scene, CarCaller (how an opened port calls its first car), MoveCarToPlace,
-// CarManager, SaveKeys.
+// CarManager, SaveKeys, PlayerController, GameManager, WorkersManager, WelcomeBack.
 #pragma once
 
 #include <array>
@@ -10,8 +11,15 @@
 
 #include "game/unlocks/CarCaller.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace depot {
+
+class CarManager;
+class GameManager;
+class PlayerController;
+class WelcomeBack;
+class WorkersManager;
 
 class CarsFactoryManager : public ComponentOf<CarsFactoryManager, CarCaller> {
   public:
@@ -44,8 +52,16 @@ class CarsFactoryManager : public ComponentOf<CarsFactoryManager, CarCaller> {
 
   private:
     void CallCars();
+    // Tells a new car of the depot's parts, found at the first car.
+    void IntroduceToDepot(CarManager& car);
     std::array<ObjectRef*, kPortCount> Markers();
     std::array<int*, kPortCount> Capacities();
+
+    bool foundDepot_ = false;
+    Ref<PlayerController> courier_;
+    Ref<GameManager> wallet_;
+    Ref<WorkersManager> workers_;
+    Ref<WelcomeBack> away_;
 };
 
 }  // namespace depot
