@@ -12,9 +12,16 @@ namespace depot {
 EnabledFlag& EnabledFlag::operator=(bool value) {
     if (value != value_) {
         value_ = value;
-        owner_->ActivityChanged();
+        owner_->TellActivityChanged();
     }
     return *this;
+}
+
+void Component::TellActivityChanged() {
+    if (owner_ && AsBehaviour()) {
+        owner_->scene().OnBehaviourActivityChanged();
+    }
+    ActivityChanged();
 }
 
 Component::~Component() {

@@ -82,6 +82,8 @@ class Component {
     // Called when isActiveAndEnabled may have changed: the flag was set, or the object's
     // activity changed.
     virtual void ActivityChanged() {}
+    // Tells the scene (a behaviour may now be ready to start) and then ActivityChanged.
+    void TellActivityChanged();
 
     GameObject* owner_ = nullptr;
     SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object

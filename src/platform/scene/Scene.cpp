@@ -92,6 +92,7 @@ void Scene::Register(GameObject& object, Component& component) {
     if (auto* behaviour = component.AsBehaviour()) {
         behaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
+        startCheckDue_ = true;
         if (behaviour->hasUpdate_) {
             updaters_.push_back(behaviour);
         }

@@ -93,6 +93,8 @@ class Scene {
     void StopRoutines(const Behaviour& owner);
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnComponentAttached(GameObject& object, Component& component);
+    // Used by Component: a behaviour's isActiveAndEnabled may have changed.
+    void OnBehaviourActivityChanged() { startCheckDue_ = true; }
     // Used by Transform: a live object left the roots or became one.
     void OnRootChanged(GameObject& object, bool nowRoot);
 
@@ -146,8 +148,12 @@ class Scene {
     // Of objects_, those without a parent, in no particular order: what the numbering of a copy
     // placed at the top looks at, without a walk over every object.
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> behaviours_;     // of live objects, scene order
-    std::vector<Behaviour*> unstarted_;      // of behaviours_, not started yet
+    std::vector<Behaviour*> behaviours_;  // of live objects, scene order
+    std::vector<Behaviour*> unstarted_;   // of behaviours_, not started yet
+    // Whether one of unstarted_ may have become ready to start (was added, woken, enabled or
+    // shown) since the last look: most stay on hidden objects for long, and are not walked
+    // every frame.
+    bool startCheckDue_ = false;
     std::vector<Behaviour*> updaters_;       // of behaviours_, those with an Update, scene order
     std::vector<Behaviour*> fixedUpdaters_;  // of behaviours_, those with a FixedUpdate
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order

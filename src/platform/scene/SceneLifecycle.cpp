@@ -42,6 +42,7 @@ void Scene::OnComponentAttached(GameObject& object, Component& component) {
     auto* behaviour = component.AsBehaviour();
     if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
         behaviour->awoken_ = true;
+        startCheckDue_ = true;
         behaviour->Awake();
         Enable(*behaviour);
     }
@@ -71,6 +72,7 @@ void Scene::Activate(GameObject& object, bool nowActive) {
         if (nowActive) {
             if (!behaviour->awoken_) {
                 behaviour->awoken_ = true;
+                startCheckDue_ = true;
                 behaviour->Awake();
             }
             Enable(*behaviour);
@@ -127,8 +129,13 @@ void Scene::SendApplicationPause(bool paused) {
     }
 }
 
-// By index: a Start may bring more behaviours to life, and they start in the same pass.
+// By index: a Start may bring more behaviours to life, and they start in the same pass. One
+// that becomes ready behind the pass starts in the next frame's.
 void Scene::StartNewBehaviours() {
+    if (!startCheckDue_) {
+        return;
+    }
+    startCheckDue_ = false;
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Behaviour* behaviour = unstarted_[i];
         if (behaviour->awoken_ && !behaviour->started_ && behaviour->isActiveAndEnabled()) {

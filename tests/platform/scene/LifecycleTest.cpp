@@ -93,6 +93,45 @@ TEST_F(Lifecycle, switchedOffBehaviourGetsNoStartNoUpdatesUntilSwitchedOn) {
     EXPECT_THAT(TakeLog(), ElementsAre("A.Start", "A.FixedUpdate", "A.Update"));
 }
 
+TEST_F(Lifecycle, behaviourHiddenBeforeItsFirstFrameStartsInTheFirstFrameAfterItIsShown) {
+    Probe& probe = MakeProbe("A");
+    Load();
+    probe.gameObject().SetActive(false);
+    RunFrame(0.02);
+    RunFrame(0.02);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable"));
+
+    probe.gameObject().SetActive(true);
+    RunFrame(0.02);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"));
+}
+
+// The pass over the behaviours to start goes in scene order once: one that a Start shows
+// further on starts in the same pass, one that it shows behind the pass in the next frame.
+TEST_F(Lifecycle, behaviourShownByAStartStartsInThisPassOnlyWhenItComesLater) {
+    Probe& behind = MakeProbe("Behind");
+    behind.gameObject().SetActive(false);
+    Probe& starter = MakeProbe("Starter");
+    Probe& ahead = MakeProbe("Ahead");
+    ahead.gameObject().SetActive(false);
+    starter.react = [&](Probe&, std::string_view call) {
+        if (call == "Start") {
+            behind.gameObject().SetActive(true);
+            ahead.gameObject().SetActive(true);
+        }
+    };
+    Load();
+    TakeLog();
+
+    RunFrame(0.02);
+    const CallLog first = TakeLog();
+    EXPECT_THAT(Only(first, "Ahead.Start"), ElementsAre("Ahead.Start"));
+    EXPECT_THAT(Only(first, "Behind.Start"), IsEmpty());
+    RunFrame(0.02);
+    EXPECT_THAT(Only(TakeLog(), "Behind."),
+                ElementsAre("Behind.Start", "Behind.FixedUpdate", "Behind.Update"));
+}
+
 TEST_F(Lifecycle, hidingAParentDisablesTheShownDescendantsOnly) {
     GameObject& root = Object("Root");
     MakeProbe("Child", &root);
