@@ -18,8 +18,8 @@ EnabledFlag& EnabledFlag::operator=(bool value) {
 }
 
 void Component::TellActivityChanged() {
-    if (owner_ && AsBehaviour()) {
-        owner_->scene().OnBehaviourActivityChanged();
+    if (Behaviour* behaviour = owner_ ? AsBehaviour() : nullptr) {
+        owner_->scene().OnBehaviourActivityChanged(*behaviour);
     }
     ActivityChanged();
 }

@@ -9,6 +9,7 @@
 // Depends on: GameObject, Routine, SceneHost, SceneSystem.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -94,7 +95,7 @@ class Scene {
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnComponentAttached(GameObject& object, Component& component);
     // Used by Component: a behaviour's isActiveAndEnabled may have changed.
-    void OnBehaviourActivityChanged() { startCheckDue_ = true; }
+    void OnBehaviourActivityChanged(const Behaviour& behaviour);
     // Used by Transform: a live object left the roots or became one.
     void OnRootChanged(GameObject& object, bool nowRoot);
 
@@ -133,6 +134,7 @@ class Scene {
 
     void StartNewBehaviours();
     void FixedStep();
+    void CallFixedUpdates();
     void UpdateBehaviours();
     void ResumeDueRoutines();
     void RemoveDueObjects();
@@ -148,14 +150,21 @@ class Scene {
     // Of objects_, those without a parent, in no particular order: what the numbering of a copy
     // placed at the top looks at, without a walk over every object.
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> behaviours_;  // of live objects, scene order
-    std::vector<Behaviour*> unstarted_;   // of behaviours_, not started yet
-    // Whether one of unstarted_ may have become ready to start (was added, woken, enabled or
-    // shown) since the last look: most stay on hidden objects for long, and are not walked
-    // every frame.
-    bool startCheckDue_ = false;
+    std::vector<Behaviour*> behaviours_;     // of live objects, scene order
+    std::vector<Behaviour*> unstarted_;      // of behaviours_, not started yet
     std::vector<Behaviour*> updaters_;       // of behaviours_, those with an Update, scene order
     std::vector<Behaviour*> fixedUpdaters_;  // of behaviours_, those with a FixedUpdate
+    // Count the changes that may alter which behaviours are ready to start (one added, woken,
+    // enabled, shown or hidden before its start) and which take part in a fixed step (one with a
+    // FixedUpdate started, enabled, shown, hidden or removed). Most frames have neither, and
+    // the many behaviours that wait on hidden objects are then not looked at.
+    std::uint64_t startReadinessChanges_ = 1;
+    std::uint64_t stepReadinessChanges_ = 1;
+    std::uint64_t startCheckedAt_ = 0;  // startReadinessChanges_ at the last pass over unstarted_
+    // Of fixedUpdaters_, the positions of those started, active and enabled when
+    // stepReadinessChanges_ was fixedReadyAt_.
+    std::vector<std::size_t> fixedReady_;
+    std::uint64_t fixedReadyAt_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
     std::vector<PendingRemoval> removals_;                 // by due time
 
