@@ -107,11 +107,17 @@ class Scene {
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
+        std::uint64_t order = 0;  // the how-manieth started: due ones resume in this order
         double wakeTime = 0;
         long wakeFrame = 0;
         bool running = false;
         bool finished = false;
         bool cancelled = false;
+        bool queued = false;  // in timeWaits_ or frameWaits_
+    };
+    struct TimeWait {
+        double wakeTime;  // a wait of no number of seconds never ends
+        RoutineEntry* entry;
     };
     struct PendingRemoval {
         ObjectRef object;
@@ -130,6 +136,7 @@ class Scene {
     void Enable(Behaviour& behaviour);
     void Remove(GameObject& object);
     void Resume(RoutineEntry& entry);
+    static bool EndsLater(const TimeWait& a, const TimeWait& b) { return a.wakeTime > b.wakeTime; }
     void FinishRoutine(RoutineEntry& entry);
 
     void StartNewBehaviours();
@@ -166,7 +173,15 @@ class Scene {
     std::vector<std::size_t> fixedReady_;
     std::uint64_t fixedReadyAt_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
-    std::vector<PendingRemoval> removals_;                 // by due time
+    // The waiting ones, so a frame finds the due ones without a walk over all: waits for a time
+    // as a heap with the earliest on top, waits for the next frame as a list. One stopped while
+    // it waits stays in them, finished, until its wait is over.
+    std::vector<TimeWait> timeWaits_;
+    std::vector<RoutineEntry*> frameWaits_;
+    std::vector<RoutineEntry*> dueRoutines_;  // of one ResumeDueRoutines
+    std::uint64_t routinesStarted_ = 0;
+    bool finishedRoutinesKept_ = false;     // routines_ holds finished ones no list refers to
+    std::vector<PendingRemoval> removals_;  // by due time
 
     std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
     // Removed, kept until the next fixed step has told of them (a trigger's exit reactions).
