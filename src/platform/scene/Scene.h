@@ -107,7 +107,7 @@ class Scene {
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
-        std::uint64_t order = 0;  // the how-manieth started: due ones resume in this order
+        std::uint64_t order = 0;  // when it was started, counted: due ones resume in this order
         double wakeTime = 0;
         long wakeFrame = 0;
         bool running = false;
