@@ -23,7 +23,10 @@ void PackageController::describe(Fields& f) {
 }
 
 void PackageController::FixedUpdate() {
-    if (pick) {
+    // Held at the arc's end point, nothing moves: most packages are, on a stack or in a car, so
+    // this is asked before any call.
+    if (pick &&
+        !(gameObject().transform.localPosition() == packagePosition && moveType != kFirstMove)) {
         StepArc();
     }
     if (move) {
@@ -68,10 +71,6 @@ void PackageController::SetPickPosition(glm::vec3 target) {
 
 // Up and across to the top, then down onto the end point; the end point holds it afterwards.
 void PackageController::StepArc() {
-    // Held at the end point: nothing moves. (Most packages are, on a stack or in a car.)
-    if (transform().localPosition() == packagePosition && moveType != kFirstMove) {
-        return;
-    }
     const glm::vec3 position = StepToward(transform().localPosition(), packagePosition, speed);
     transform().SetLocalPosition(position);
     if (position == packagePosition && moveType == kFirstMove) {

@@ -1,6 +1,7 @@
 #include "platform/ads/SimulatedAdServices.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 #include "platform/Log.h"
 
@@ -14,13 +15,14 @@ SimulatedAdServices::SimulatedAdServices()
       attributionB_(simulation_, attributionBLog_) {}
 
 SimulatedAdServices& SimulatedAdServices::Of(AdServices& services) {
-    auto* simulated = dynamic_cast<SimulatedAdServices*>(&services);
-    if (simulated == nullptr) {
+    // Asked every frame: the class is final, so comparing the type is enough, and far cheaper
+    // than a cast that searches the class tree.
+    if (typeid(services) != typeid(SimulatedAdServices)) {
         Log::Error(
             "The ad services of this run are not the simulated ones; they cannot be scripted");
         std::abort();
     }
-    return *simulated;
+    return static_cast<SimulatedAdServices&>(services);
 }
 
 void SimulatedAdServices::Configure(const AdSettings& settings,

@@ -21,7 +21,7 @@
 
 namespace depot {
 
-class SimulatedAdServices : public AdServices {
+class SimulatedAdServices final : public AdServices {
   public:
     // The event files in the save folder.
     static constexpr const char* kAttributionAFile = "attribution-a.jsonl";

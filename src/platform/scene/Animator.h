@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -15,17 +17,21 @@ class Animator : public ComponentOf<Animator, Component> {
     static constexpr std::string_view kTypeName = "Animator";
 
     // Set every physics step by the courier and the workers: a known name is found without
-    // making a string of it.
+    // making a string of it, among a few names whose lengths mostly differ.
     void SetBool(std::string_view name, bool value) {
-        if (auto found = bools_.find(name); found != bools_.end()) {
+        if (auto* found = FindBool(name)) {
             found->second = value;
         } else {
-            bools_.emplace(name, value);
+            bools_.emplace_back(name, value);
         }
     }
     bool GetBool(std::string_view name) const {
-        auto found = bools_.find(name);
-        return found != bools_.end() && found->second;
+        for (const auto& [known, on] : bools_) {
+            if (known == name) {
+                return on;
+            }
+        }
+        return false;
     }
     void SetTrigger(std::string_view name) {
         if (auto found = triggers_.find(name); found != triggers_.end()) {
@@ -39,10 +45,20 @@ class Animator : public ComponentOf<Animator, Component> {
         auto found = triggers_.find(name);
         return found == triggers_.end() ? 0 : found->second;
     }
-    const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
+    // In the order they were first set.
+    const std::vector<std::pair<std::string, bool>>& bools() const { return bools_; }
 
   private:
-    std::map<std::string, bool, std::less<>> bools_;
+    std::pair<std::string, bool>* FindBool(std::string_view name) {
+        for (auto& entry : bools_) {
+            if (entry.first == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::pair<std::string, bool>> bools_;
     std::map<std::string, int, std::less<>> triggers_;
 };
 

@@ -12,9 +12,16 @@ namespace depot {
 EnabledFlag& EnabledFlag::operator=(bool value) {
     if (value != value_) {
         value_ = value;
-        owner_->ActivityChanged();
+        owner_->TellActivityChanged();
     }
     return *this;
+}
+
+void Component::TellActivityChanged() {
+    if (Behaviour* behaviour = owner_ ? AsBehaviour() : nullptr) {
+        owner_->scene().OnBehaviourActivityChanged(*behaviour);
+    }
+    ActivityChanged();
 }
 
 Component::~Component() {

@@ -82,6 +82,9 @@ class Component {
     // Called when isActiveAndEnabled may have changed: the flag was set, or the object's
     // activity changed.
     virtual void ActivityChanged() {}
+    // Tells the scene that a behaviour may have become ready or unready to start or to step,
+    // then ActivityChanged.
+    void TellActivityChanged();
 
     GameObject* owner_ = nullptr;
     SlotTable* slotTable_ = nullptr;  // the engine's, from when the component joins an object

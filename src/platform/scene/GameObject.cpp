@@ -29,7 +29,7 @@ void GameObject::RefreshComponentActivity() {
     for (const auto& component : components_) {
         if (component->objectActive_ != active) {
             component->objectActive_ = active;
-            component->ActivityChanged();
+            component->TellActivityChanged();
         }
     }
 }

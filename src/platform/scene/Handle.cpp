@@ -29,25 +29,9 @@ void SlotTable::Remove(Id id) {
     free_.push_back(id.index);
 }
 
-void* SlotTable::Get(Id id) const {
-    if (id.index == 0 || id.index >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.target : nullptr;
-}
-
 ObjectRef::ObjectRef(const GameObject* object)
     : table_(object ? &object->scene().handles().objects : nullptr),
       id_(object ? object->slotId() : SlotTable::Id{}) {}
-
-GameObject* ObjectRef::get() const {
-    return table_ ? static_cast<GameObject*>(table_->Get(id_)) : nullptr;
-}
-
-Component* ComponentRefBase::component() const {
-    return table_ ? static_cast<Component*>(table_->Get(id_)) : nullptr;
-}
 
 void ComponentRefBase::set(const Component* target) {
     table_ = target ? target->slotTable_ : nullptr;

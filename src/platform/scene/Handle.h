@@ -23,7 +23,14 @@ class SlotTable {
 
     Id Add(void* target);
     void Remove(Id id);
-    void* Get(Id id) const;
+    // Inline: every reference resolves through it on every read.
+    void* Get(Id id) const {
+        if (id.index == 0 || id.index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
 
   private:
     struct Slot {
@@ -46,7 +53,9 @@ class ObjectRef {
     ObjectRef() = default;
     ObjectRef(const GameObject* object);  // NOLINT: a raw object converts implicitly, as null does
 
-    GameObject* get() const;
+    GameObject* get() const {
+        return table_ ? static_cast<GameObject*>(table_->Get(id_)) : nullptr;
+    }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -60,7 +69,9 @@ class ObjectRef {
 // The untyped part of a component reference, used by the scene loader and the state dump.
 class ComponentRefBase {
   public:
-    Component* component() const;
+    Component* component() const {
+        return table_ ? static_cast<Component*>(table_->Get(id_)) : nullptr;
+    }
     void set(const Component* component);
 
   protected:

@@ -84,6 +84,16 @@ GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
     return AddObject(std::move(name), parent, false);
 }
 
+// A behaviour not started yet matters to the next pass over unstarted_ only; a started one to
+// the fixed steps only, when it has a FixedUpdate.
+void Scene::OnBehaviourActivityChanged(const Behaviour& behaviour) {
+    if (!behaviour.started_) {
+        ++startReadinessChanges_;
+    } else if (behaviour.hasFixedUpdate_) {
+        ++stepReadinessChanges_;
+    }
+}
+
 void Scene::Register(GameObject& object, Component& component) {
     if (!object.live_) {
         return;
@@ -92,6 +102,7 @@ void Scene::Register(GameObject& object, Component& component) {
     if (auto* behaviour = component.AsBehaviour()) {
         behaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
+        ++startReadinessChanges_;
         if (behaviour->hasUpdate_) {
             updaters_.push_back(behaviour);
         }

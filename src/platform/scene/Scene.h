@@ -9,6 +9,7 @@
 // Depends on: GameObject, Routine, SceneHost, SceneSystem.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -93,6 +94,8 @@ class Scene {
     void StopRoutines(const Behaviour& owner);
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnComponentAttached(GameObject& object, Component& component);
+    // Used by Component: a behaviour's isActiveAndEnabled may have changed.
+    void OnBehaviourActivityChanged(const Behaviour& behaviour);
     // Used by Transform: a live object left the roots or became one.
     void OnRootChanged(GameObject& object, bool nowRoot);
 
@@ -104,11 +107,17 @@ class Scene {
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
+        std::uint64_t order = 0;  // when it was started, counted: due ones resume in this order
         double wakeTime = 0;
         long wakeFrame = 0;
         bool running = false;
         bool finished = false;
         bool cancelled = false;
+        bool queued = false;  // in timeWaits_ or frameWaits_
+    };
+    struct TimeWait {
+        double wakeTime;  // a wait of no number of seconds never ends
+        RoutineEntry* entry;
     };
     struct PendingRemoval {
         ObjectRef object;
@@ -127,10 +136,12 @@ class Scene {
     void Enable(Behaviour& behaviour);
     void Remove(GameObject& object);
     void Resume(RoutineEntry& entry);
+    static bool EndsLater(const TimeWait& a, const TimeWait& b) { return a.wakeTime > b.wakeTime; }
     void FinishRoutine(RoutineEntry& entry);
 
     void StartNewBehaviours();
     void FixedStep();
+    void CallFixedUpdates();
     void UpdateBehaviours();
     void ResumeDueRoutines();
     void RemoveDueObjects();
@@ -150,8 +161,27 @@ class Scene {
     std::vector<Behaviour*> unstarted_;      // of behaviours_, not started yet
     std::vector<Behaviour*> updaters_;       // of behaviours_, those with an Update, scene order
     std::vector<Behaviour*> fixedUpdaters_;  // of behaviours_, those with a FixedUpdate
+    // Count the changes that may alter which behaviours are ready to start (one added, woken,
+    // enabled, shown or hidden before its start) and which take part in a fixed step (one with a
+    // FixedUpdate started, enabled, shown, hidden or removed). Most frames have neither, and
+    // the many behaviours that wait on hidden objects are then not looked at.
+    std::uint64_t startReadinessChanges_ = 1;
+    std::uint64_t stepReadinessChanges_ = 1;
+    std::uint64_t startCheckedAt_ = 0;  // startReadinessChanges_ at the last pass over unstarted_
+    // Of fixedUpdaters_, the positions of those started, active and enabled when
+    // stepReadinessChanges_ was fixedReadyAt_.
+    std::vector<std::size_t> fixedReady_;
+    std::uint64_t fixedReadyAt_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // creation order
-    std::vector<PendingRemoval> removals_;                 // by due time
+    // The waiting ones, so a frame finds the due ones without a walk over all: waits for a time
+    // as a heap with the earliest on top, waits for the next frame as a list. One stopped while
+    // it waits stays in them, finished, until its wait is over.
+    std::vector<TimeWait> timeWaits_;
+    std::vector<RoutineEntry*> frameWaits_;
+    std::vector<RoutineEntry*> dueRoutines_;  // of one ResumeDueRoutines
+    std::uint64_t routinesStarted_ = 0;
+    bool finishedRoutinesKept_ = false;     // routines_ holds finished ones no list refers to
+    std::vector<PendingRemoval> removals_;  // by due time
 
     std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
     // Removed, kept until the next fixed step has told of them (a trigger's exit reactions).

@@ -42,6 +42,7 @@ void Scene::OnComponentAttached(GameObject& object, Component& component) {
     auto* behaviour = component.AsBehaviour();
     if (behaviour && object.live_ && alive_ && object.activeInHierarchy()) {
         behaviour->awoken_ = true;
+        ++startReadinessChanges_;
         behaviour->Awake();
         Enable(*behaviour);
     }
@@ -71,6 +72,7 @@ void Scene::Activate(GameObject& object, bool nowActive) {
         if (nowActive) {
             if (!behaviour->awoken_) {
                 behaviour->awoken_ = true;
+                ++startReadinessChanges_;
                 behaviour->Awake();
             }
             Enable(*behaviour);
@@ -127,12 +129,20 @@ void Scene::SendApplicationPause(bool paused) {
     }
 }
 
-// By index: a Start may bring more behaviours to life, and they start in the same pass.
+// By index: a Start may bring more behaviours to life, and they start in the same pass. One
+// that becomes ready behind the pass starts in the next frame's.
 void Scene::StartNewBehaviours() {
+    if (startCheckedAt_ == startReadinessChanges_) {
+        return;
+    }
+    startCheckedAt_ = startReadinessChanges_;
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Behaviour* behaviour = unstarted_[i];
         if (behaviour->awoken_ && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
             behaviour->started_ = true;
+            if (behaviour->hasFixedUpdate_) {
+                ++stepReadinessChanges_;
+            }
             behaviour->Start();
         }
     }
@@ -140,18 +150,48 @@ void Scene::StartNewBehaviours() {
 }
 
 void Scene::FixedStep() {
-    const std::size_t count = fixedUpdaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = fixedUpdaters_[i];
-        if (behaviour->started_ && behaviour->isActiveAndEnabled()) {
-            behaviour->FixedUpdate();
-        }
-    }
+    CallFixedUpdates();
     // By index: a system's reactions may make another one.
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->FixedStep();
     }
     graveyard_.clear();
+}
+
+// Each behaviour that is started, active and enabled when the pass reaches it, in scene order.
+// While nothing changes that, the kept list of the ready ones is the answer; once a FixedUpdate
+// changes it, the rest of the pass asks each behaviour as it comes.
+void Scene::CallFixedUpdates() {
+    const auto ready = [](const Behaviour& behaviour) {
+        return behaviour.started_ && behaviour.isActiveAndEnabled();
+    };
+    const std::size_t count = fixedUpdaters_.size();
+    if (fixedReadyAt_ != stepReadinessChanges_) {
+        fixedReady_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ready(*fixedUpdaters_[i])) {
+                fixedReady_.push_back(i);
+            }
+        }
+        fixedReadyAt_ = stepReadinessChanges_;
+    }
+    std::size_t next = 0;
+    for (const std::size_t i : fixedReady_) {
+        fixedUpdaters_[i]->FixedUpdate();
+        next = i + 1;
+        if (fixedReadyAt_ != stepReadinessChanges_) {
+            break;
+        }
+    }
+    if (fixedReadyAt_ == stepReadinessChanges_) {
+        return;
+    }
+    for (std::size_t i = next; i < count; ++i) {
+        Behaviour* behaviour = fixedUpdaters_[i];
+        if (ready(*behaviour)) {
+            behaviour->FixedUpdate();
+        }
+    }
 }
 
 void Scene::UpdateBehaviours() {
@@ -182,6 +222,7 @@ void Scene::RemoveDueObjects() {
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(updaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
     std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->gameObject().destroyed_; });
+    ++stepReadinessChanges_;  // positions in fixedUpdaters_ moved
     std::erase_if(roots_, [](const GameObject* object) { return object->destroyed_; });
     for (auto& object : objects_) {
         if (object->destroyed_) {

@@ -2,6 +2,10 @@
 // wait is over, and ending those of a behaviour whose object stops being active.
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/Log.h"
 
 namespace depot {
@@ -15,6 +19,7 @@ void Scene::StartRoutine(Behaviour& owner, Routine routine) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->handle = routine.Release();
     entry->owner = &owner;
+    entry->order = routinesStarted_++;
     RoutineEntry& started = *entry;
     routines_.push_back(std::move(entry));
     Resume(started);
@@ -29,12 +34,18 @@ void Scene::Resume(RoutineEntry& entry) {
         return;
     }
     const Routine::promise_type& promise = entry.handle.promise();
+    entry.queued = true;
     if (promise.waitForNextFrame) {
         entry.wakeFrame = frameCount_ + 1;
         entry.wakeTime = time_;
+        frameWaits_.push_back(&entry);
     } else {
         entry.wakeFrame = 0;
         entry.wakeTime = time_ + promise.waitSeconds;
+        const double key =
+            std::isnan(entry.wakeTime) ? std::numeric_limits<double>::infinity() : entry.wakeTime;
+        timeWaits_.push_back(TimeWait{key, &entry});
+        std::push_heap(timeWaits_.begin(), timeWaits_.end(), EndsLater);
     }
 }
 
@@ -42,6 +53,7 @@ void Scene::FinishRoutine(RoutineEntry& entry) {
     entry.finished = true;
     entry.handle.destroy();
     entry.handle = nullptr;
+    finishedRoutinesKept_ = finishedRoutinesKept_ || !entry.queued;
 }
 
 void Scene::StopRoutines(const Behaviour& owner) {
@@ -57,20 +69,37 @@ void Scene::StopRoutines(const Behaviour& owner) {
     }
 }
 
+// The due ones are taken from the waits first and resumed in the order they were started, as a
+// walk over all would; one that a resumed one starts waits for a later frame's pass.
 void Scene::ResumeDueRoutines() {
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineEntry& entry = *routines_[i];
-        if (entry.finished || entry.running) {
-            continue;
+    dueRoutines_.clear();
+    std::erase_if(frameWaits_, [this](RoutineEntry* entry) {
+        if (frameCount_ < entry->wakeFrame) {
+            return false;
         }
-        const bool due = entry.wakeFrame > 0 ? frameCount_ >= entry.wakeFrame
-                                             : time_ + kTimeEpsilon >= entry.wakeTime;
-        if (due) {
-            Resume(entry);
+        dueRoutines_.push_back(entry);
+        return true;
+    });
+    while (!timeWaits_.empty() && time_ + kTimeEpsilon >= timeWaits_.front().wakeTime) {
+        dueRoutines_.push_back(timeWaits_.front().entry);
+        std::pop_heap(timeWaits_.begin(), timeWaits_.end(), EndsLater);
+        timeWaits_.pop_back();
+    }
+    std::sort(dueRoutines_.begin(), dueRoutines_.end(),
+              [](const RoutineEntry* a, const RoutineEntry* b) { return a->order < b->order; });
+    for (RoutineEntry* entry : dueRoutines_) {
+        entry->queued = false;
+        if (entry->finished) {
+            finishedRoutinesKept_ = true;
+        } else {
+            Resume(*entry);
         }
     }
-    std::erase_if(routines_, [](const auto& entry) { return entry->finished; });
+    if (finishedRoutinesKept_) {
+        finishedRoutinesKept_ = false;
+        std::erase_if(routines_,
+                      [](const auto& entry) { return entry->finished && !entry->queued; });
+    }
 }
 
 }  // namespace depot

@@ -93,6 +93,45 @@ TEST_F(Lifecycle, switchedOffBehaviourGetsNoStartNoUpdatesUntilSwitchedOn) {
     EXPECT_THAT(TakeLog(), ElementsAre("A.Start", "A.FixedUpdate", "A.Update"));
 }
 
+TEST_F(Lifecycle, behaviourHiddenBeforeItsFirstFrameStartsInTheFirstFrameAfterItIsShown) {
+    Probe& probe = MakeProbe("A");
+    Load();
+    probe.gameObject().SetActive(false);
+    RunFrame(0.02);
+    RunFrame(0.02);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable"));
+
+    probe.gameObject().SetActive(true);
+    RunFrame(0.02);
+    EXPECT_THAT(TakeLog(), ElementsAre("A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"));
+}
+
+// The pass over the behaviours to start goes in scene order once: one that a Start shows
+// further on starts in the same pass, one that it shows behind the pass in the next frame.
+TEST_F(Lifecycle, behaviourShownByAStartStartsInThisPassOnlyWhenItComesLater) {
+    Probe& behind = MakeProbe("Behind");
+    behind.gameObject().SetActive(false);
+    Probe& starter = MakeProbe("Starter");
+    Probe& ahead = MakeProbe("Ahead");
+    ahead.gameObject().SetActive(false);
+    starter.react = [&](Probe&, std::string_view call) {
+        if (call == "Start") {
+            behind.gameObject().SetActive(true);
+            ahead.gameObject().SetActive(true);
+        }
+    };
+    Load();
+    TakeLog();
+
+    RunFrame(0.02);
+    const CallLog first = TakeLog();
+    EXPECT_THAT(Only(first, "Ahead.Start"), ElementsAre("Ahead.Start"));
+    EXPECT_THAT(Only(first, "Behind.Start"), IsEmpty());
+    RunFrame(0.02);
+    EXPECT_THAT(Only(TakeLog(), "Behind."),
+                ElementsAre("Behind.Start", "Behind.FixedUpdate", "Behind.Update"));
+}
+
 TEST_F(Lifecycle, hidingAParentDisablesTheShownDescendantsOnly) {
     GameObject& root = Object("Root");
     MakeProbe("Child", &root);
@@ -224,6 +263,67 @@ TEST_F(Lifecycle, eachUpdateReachesTheBehavioursThatHaveItInSceneOrder) {
     EXPECT_THAT(TakeLog(), ElementsAre("A.Start", "I.Start", "B.Start", "A.FixedUpdate",
                                        "I.FixedUpdate", "S.FixedUpdate", "B.FixedUpdate",
                                        "A.Update", "U.Update", "I.Update", "B.Update"));
+}
+
+CallLog FixedUpdates(const CallLog& log) {
+    CallLog kept;
+    for (const std::string& entry : log) {
+        if (std::string_view(entry).ends_with(".FixedUpdate")) {
+            kept.push_back(entry);
+        }
+    }
+    return kept;
+}
+
+// A FixedUpdate that shows, hides or switches another behaviour on or off changes the current
+// pass where it has not been yet; the part behind it follows from the next step on.
+TEST_F(Lifecycle, fixedUpdateThatChangesOthersTakesEffectAheadOfThePass) {
+    Probe& behind = MakeProbe("Behind");
+    Probe& changer = MakeProbe("Changer");
+    Probe& ahead = MakeProbe("Ahead");
+    Probe& later = MakeProbe("Later");
+    Step();
+    behind.gameObject().SetActive(false);
+    later.enabled = false;
+    RunFrame(0.02);
+    EXPECT_THAT(FixedUpdates(TakeLog()), ElementsAre("Changer.FixedUpdate", "Ahead.FixedUpdate"));
+
+    changer.react = [&](Probe&, std::string_view call) {
+        if (call == "FixedUpdate") {
+            behind.gameObject().SetActive(true);
+            ahead.enabled = false;
+            later.enabled = true;
+        }
+    };
+    RunFrame(0.02);
+    EXPECT_THAT(FixedUpdates(TakeLog()), ElementsAre("Changer.FixedUpdate", "Later.FixedUpdate"));
+    changer.react = nullptr;
+    RunFrame(0.02);
+    EXPECT_THAT(FixedUpdates(TakeLog()),
+                ElementsAre("Behind.FixedUpdate", "Changer.FixedUpdate", "Later.FixedUpdate"));
+}
+
+// Removing a behaviour, hidden or not, leaves the others' steps in their order.
+TEST_F(Lifecycle, removedBehavioursLeaveTheFixedStepsOfTheOthersInOrder) {
+    MakeProbe("A");
+    Probe& hidden = MakeProbe("Hidden");
+    Probe& shown = MakeProbe("Shown");
+    MakeProbe("B");
+    Step();
+    hidden.gameObject().SetActive(false);
+    RunFrame(0.02);
+    TakeLog();
+
+    scene().Destroy(hidden.gameObject());
+    RunFrame(0.02);
+    EXPECT_THAT(FixedUpdates(TakeLog()),
+                ElementsAre("A.FixedUpdate", "Shown.FixedUpdate", "B.FixedUpdate"));
+    scene().Destroy(shown.gameObject());
+    RunFrame(0.02);
+    RunFrame(0.02);
+    EXPECT_THAT(FixedUpdates(TakeLog()),
+                ElementsAre("A.FixedUpdate", "Shown.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate",
+                            "B.FixedUpdate"));
 }
 
 TEST_F(Lifecycle, applicationPauseReachesEveryAwakeBehaviour) {

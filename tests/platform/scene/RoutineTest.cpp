@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Probe.h"
 #include "platform/scene/Scene.h"
 #include "support/SceneFixture.h"
@@ -29,6 +31,12 @@ Routine Steps(CallLog& log, int& alive, double waitSeconds, int steps) {
         co_await Wait(waitSeconds);
     }
     log.push_back("done");
+}
+
+Routine NextFrameThen(CallLog& log, int& alive, std::string label) {
+    FrameCounter counter(alive);
+    co_await NextFrame();
+    log.push_back(label);
 }
 
 Routine StepEachFrame(CallLog& log, int& alive, int steps) {
@@ -247,6 +255,49 @@ TEST_F(Sequence, stillWaitingWhenTheSceneClosesIsFreed) {
     owner.StartRoutine(StepEachFrame(log, alive, 5));
     EXPECT_EQ(alive, 2);
     engine().OpenScene(std::make_unique<Scene>(engine(), "Next", 1));
+    EXPECT_EQ(alive, 0);
+}
+
+Routine Labelled(CallLog& log, int& alive, std::string label, double waitSeconds) {
+    FrameCounter counter(alive);
+    co_await Wait(waitSeconds);
+    log.push_back(label);
+}
+
+TEST_F(Sequence, dueInTheSameFrameTheyResumeInTheOrderTheyWereStarted) {
+    Step();
+    owner.StartRoutine(Labelled(log, alive, "longer wait", 0.03));
+    owner.StartRoutine(Labelled(log, alive, "shorter wait", 0.02));
+    owner.StartRoutine(NextFrameThen(log, alive, "next frame"));
+    Step();
+    EXPECT_THAT(log, ElementsAre("next frame"));
+    Step();
+    EXPECT_THAT(log, ElementsAre("next frame", "longer wait", "shorter wait"));
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(Sequence, waitOfNoNumberNeverEndsAndHoldsUpNoOther) {
+    Step();
+    owner.StartRoutine(Labelled(log, alive, "never", std::nan("")));
+    owner.StartRoutine(Labelled(log, alive, "soon", 0.02));
+    RunSeconds(1.0);
+    EXPECT_THAT(log, ElementsAre("soon"));
+    EXPECT_EQ(alive, 1);
+    owner.StopAllRoutines();
+    EXPECT_EQ(alive, 0);
+    RunSeconds(0.1);
+    EXPECT_THAT(log, ElementsAre("soon"));
+}
+
+TEST_F(Sequence, stoppedWhileWaitingLongIsFreedAtOnceAndOthersGoOn) {
+    Probe& other = ObjectWith<Probe>("Other");
+    Step();
+    owner.StartRoutine(Labelled(log, alive, "owner's", 100.0));
+    other.StartRoutine(Steps(log, alive, 0.05, 2));
+    owner.StopAllRoutines();
+    EXPECT_EQ(alive, 1);
+    RunSeconds(0.2);
+    EXPECT_THAT(log, ElementsAre("step 1", "step 2", "done"));
     EXPECT_EQ(alive, 0);
 }
 
