@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "game/core/SaveKeys.h"
+#include "platform/FloatBits.h"
 #include "platform/Log.h"
 #include "platform/ads/SimulatedAdServices.h"
 #include "platform/scene/GameObject.h"
@@ -22,16 +23,6 @@ namespace {
 // A press and a release each at most once per frame, then the held state again: no more
 // toggles can change what the frame sees.
 constexpr int kMostPointerToggles = 3;
-
-// Bit for bit: a -0 axis is written as such, since a direction drawn from it may differ.
-// (memcpy rather than std::bit_cast, which the web build's standard library lacks.)
-bool SameAxis(float a, float b) {
-    std::uint32_t bitsA = 0;
-    std::uint32_t bitsB = 0;
-    std::memcpy(&bitsA, &a, sizeof a);
-    std::memcpy(&bitsB, &b, sizeof b);
-    return bitsA == bitsB;
-}
 
 std::string_view EndingOf(ShowOutcome outcome) {
     switch (outcome) {
@@ -79,8 +70,9 @@ PlayRecorder::~PlayRecorder() {
 void PlayRecorder::AfterInput(Engine& engine) {
     const Input& input = engine.input();
     FeedPointer(input);
-    if (!SameAxis(input.horizontal(), fed_.horizontal) ||
-        !SameAxis(input.vertical(), fed_.vertical)) {
+    // Bit for bit: a -0 axis is written as such, since a direction drawn from it may differ.
+    if (!SameBits(input.horizontal(), fed_.horizontal) ||
+        !SameBits(input.vertical(), fed_.vertical)) {
         fed_.horizontal = input.horizontal();
         fed_.vertical = input.vertical();
         // Each axis as the double that equals the float, so it reads back to the same float.

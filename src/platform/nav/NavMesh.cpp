@@ -14,7 +14,6 @@
 #include <Recast.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/FloatBits.h"
 #include "platform/Log.h"
 #include "platform/nav/DetourQuery.h"
 #include "platform/nav/NavFloorCache.h"
@@ -312,9 +312,7 @@ std::vector<float> FlatHeights(const dtNavMesh& mesh) {
         const dtPoly& poly = tile->polys[i];
         const dtPolyDetail& detail = tile->detailMeshes[i];
         const float y = tile->verts[3 * poly.verts[0] + 1];
-        const auto atY = [y](float height) {
-            return std::bit_cast<std::uint32_t>(height) == std::bit_cast<std::uint32_t>(y);
-        };
+        const auto atY = [y](float height) { return SameBits(height, y); };
         bool flat = poly.getType() == DT_POLYTYPE_GROUND && !std::signbit(y);
         for (int v = 1; flat && v < poly.vertCount; ++v) {
             flat = atY(tile->verts[3 * poly.verts[v] + 1]);
