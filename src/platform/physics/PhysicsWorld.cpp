@@ -149,8 +149,8 @@ struct PairState {
 
 // A broadphase pair with a trigger keeps its state in the pair's spare user field, so a step
 // looks a pair up only when the broadphase has just formed it (Bullet clears the field then).
-PairState*& StateOf(btBroadphasePair& pair) {
-    return reinterpret_cast<PairState*&>(pair.m_internalInfo1);
+PairState* StateOf(const btBroadphasePair& pair) {
+    return static_cast<PairState*>(pair.m_internalInfo1);
 }
 
 Body& BodyOf(const btBroadphaseProxy* proxy) {
@@ -327,15 +327,15 @@ struct PhysicsWorld::Impl {
 
     PairState& StateFor(btBroadphasePair& pair, const Body& first, const Body& second,
                         bool& isNew) {
-        PairState*& state = StateOf(pair);
         isNew = false;
-        if (state == nullptr) {
-            const PairId id = (PairId{first.life} << 32) | second.life;
-            auto [it, inserted] = candidatePairs.try_emplace(id);
-            state = &it->second;
-            isNew = inserted;
+        if (PairState* state = StateOf(pair)) {
+            return *state;
         }
-        return *state;
+        const PairId id = (PairId{first.life} << 32) | second.life;
+        auto [it, inserted] = candidatePairs.try_emplace(id);
+        pair.m_internalInfo1 = &it->second;
+        isNew = inserted;
+        return it->second;
     }
 
     void TestTriggerPairs() {
