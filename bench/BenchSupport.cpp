@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,15 +79,9 @@ void ReportFrameTimes(benchmark::State& state, std::vector<double> microseconds)
     if (microseconds.empty()) {
         return;
     }
-    std::sort(microseconds.begin(), microseconds.end());
-    const auto at = [&microseconds](double share) {
-        const auto index =
-            static_cast<std::size_t>(share * static_cast<double>(microseconds.size() - 1));
-        return microseconds[index];
-    };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["worst_us"] = microseconds.back();
+    state.counters["p50_us"] = ValueAtShare(microseconds, 0.5);
+    state.counters["p99_us"] = ValueAtShare(microseconds, 0.99);
+    state.counters["worst_us"] = ValueAtShare(microseconds, 1.0);
     state.counters["frames"] = static_cast<double>(microseconds.size());
 }
 

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +44,14 @@ std::unique_ptr<Engine> StartOnSave(const std::filesystem::path& folder,
 
 // Runs frames of 1/60 s until a level (not the start scene) plays; false when none does.
 bool RunUntilLevel(Engine& engine);
+
+// The value at a share of the values sorted: 0.5 the median, 0.99 the 99th percentile, 1 the
+// largest. The values are not empty.
+template <class T>
+T ValueAtShare(std::vector<T> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
 
 // Median, 99th percentile and worst of frame times in microseconds, as counters.
 void ReportFrameTimes(benchmark::State& state, std::vector<double> microseconds);

@@ -15,7 +15,6 @@
 // Depends on the program's start-up and autopilot, the engine and Google Benchmark.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -108,13 +107,6 @@ struct SlowFrameKinds {
     }
 };
 
-// The value at a share (0.5, 0.99) of the sorted values, as ReportFrameTimes takes it.
-template <class T>
-T AtShare(std::vector<T> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
-
 // What the frames at or over the 99th percentile of time, and of instructions, held.
 std::string SlowFramesText(const std::vector<FrameRecord>& frames, bool counted) {
     std::vector<double> microseconds;
@@ -123,8 +115,8 @@ std::string SlowFramesText(const std::vector<FrameRecord>& frames, bool counted)
         microseconds.push_back(frame.microseconds);
         instructions.push_back(frame.instructions);
     }
-    const double timeP99 = AtShare(microseconds, 0.99);
-    const std::uint64_t instructionsP99 = AtShare(instructions, 0.99);
+    const double timeP99 = bench::ValueAtShare(microseconds, 0.99);
+    const std::uint64_t instructionsP99 = bench::ValueAtShare(instructions, 0.99);
     SlowFrameKinds slowInTime;
     SlowFrameKinds slowInInstructions;
     int slowInBoth = 0;
@@ -289,9 +281,9 @@ void BM_ReplaySave(benchmark::State& state, const char* saveName) {
     }
     bench::ReportFrameTimes(state, std::move(microseconds));
     if (counter.available()) {
-        state.counters["p50_instr"] = AtShare(instructions, 0.5);
-        state.counters["p99_instr"] = AtShare(instructions, 0.99);
-        state.counters["worst_instr"] = AtShare(instructions, 1.0);
+        state.counters["p50_instr"] = bench::ValueAtShare(instructions, 0.5);
+        state.counters["p99_instr"] = bench::ValueAtShare(instructions, 0.99);
+        state.counters["worst_instr"] = bench::ValueAtShare(instructions, 1.0);
     }
 }
 BENCHMARK_CAPTURE(BM_ReplaySave, fortyMinutes, "forty-minutes")
